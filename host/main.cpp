@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+    std::printf("ambertide host\n");
+    return 0;
+}
