@@ -1,0 +1,64 @@
+#include "engine/resources/ImageHeader.h"
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+uint16_t be16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
+
+bool readPng(const uint8_t* data, size_t length, int& width, int& height) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (length < 24 || std::memcmp(data, kSignature, 8) != 0) return false;
+    if (be32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
+    const uint32_t w = be32(data + 16);
+    const uint32_t h = be32(data + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+bool readJpeg(const uint8_t* data, size_t length, int& width, int& height) {
+    if (length < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
+    size_t pos = 2;
+    while (pos + 4 <= length) {
+        if (data[pos] != 0xFF) return false;
+        const uint8_t marker = data[pos + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++pos;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            pos += 2;
+            continue;
+        }
+        const uint16_t segment = be16(data + pos + 2);
+        if (segment < 2) return false;
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                                  marker != 0xCC;
+        if (startOfFrame) {
+            if (pos + 9 > length || segment < 7) return false;
+            const uint16_t h = be16(data + pos + 5);
+            const uint16_t w = be16(data + pos + 7);
+            if (w == 0 || h == 0) return false;
+            width = w;
+            height = h;
+            return true;
+        }
+        pos += 2 + segment;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool readImageSize(const uint8_t* data, size_t length, int& width, int& height) {
+    if (!data) return false;
+    return readPng(data, length, width, height) || readJpeg(data, length, width, height);
+}
+
+}  // namespace engine

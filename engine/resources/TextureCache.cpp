@@ -1,0 +1,82 @@
+#include "engine/resources/TextureCache.h"
+
+#include <vector>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/resources/ImageHeader.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache cache;
+    return &cache;
+}
+
+Texture2D* TextureCache::addImage(const std::string& filename) {
+    if (filename.empty()) return nullptr;
+    auto found = m_textures.find(filename);
+    if (found != m_textures.end()) return found->second.get();
+
+    std::vector<uint8_t> data;
+    int width = 0;
+    int height = 0;
+    if (FileUtils::getInstance()->getFileData(filename, data)) {
+        if (!readImageSize(data.data(), data.size(), width, height)) {
+            log("texture: unreadable image header: %s", filename.c_str());
+            return nullptr;
+        }
+    } else if (m_policy == MissingPolicy::Placeholder) {
+        if (!m_missingLogged[filename]) {
+            m_missingLogged[filename] = true;
+            log("texture: missing file, placeholder used: %s", filename.c_str());
+        }
+        width = m_placeholderWidth;
+        height = m_placeholderHeight;
+    } else {
+        log("texture: missing file: %s", filename.c_str());
+        return nullptr;
+    }
+
+    Texture2D* texture = Texture2D::create(filename, width, height);
+    texture->setPlaceholder(data.empty());
+    m_textures[filename] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::textureForKey(const std::string& key) const {
+    auto found = m_textures.find(key);
+    return found == m_textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) { m_textures.erase(key); }
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    for (auto it = m_textures.begin(); it != m_textures.end(); ++it) {
+        if (it->second.get() == texture) {
+            m_textures.erase(it);
+            return;
+        }
+    }
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (it->second->getReferenceCount() == 1) {
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void TextureCache::removeAllTextures() { m_textures.clear(); }
+
+void TextureCache::setPlaceholderSize(int width, int height) {
+    if (width > 0 && height > 0) {
+        m_placeholderWidth = width;
+        m_placeholderHeight = height;
+    }
+}
+
+}  // namespace engine
