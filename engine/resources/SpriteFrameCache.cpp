@@ -7,10 +7,18 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return &cache;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name, const std::string& sheet) {
     if (!frame || name.empty()) return;
     frame->setName(name);
     m_frames[name] = frame;
+    if (!sheet.empty()) m_sheets[sheet].insert(name);
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& sheet) {
+    auto found = m_sheets.find(sheet);
+    if (found == m_sheets.end()) return;
+    for (const std::string& name : found->second) m_frames.erase(name);
+    m_sheets.erase(found);
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
@@ -20,6 +28,9 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) con
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { m_frames.erase(name); }
 
-void SpriteFrameCache::removeSpriteFrames() { m_frames.clear(); }
+void SpriteFrameCache::removeSpriteFrames() {
+    m_frames.clear();
+    m_sheets.clear();
+}
 
 }  // namespace engine
