@@ -86,6 +86,10 @@ public:
     void update(float t) override { m_target->setPositionX(100.0f * t); }
 };
 
+// The game makes a node while the library loads; the director it reaches
+// then must already have its sizes.
+const engine::Size g_winSizeAtStaticInit = Director::getInstance()->getWinSize();
+
 class DirectorTest : public testsupport::EngineTestFixture {
 protected:
     Log log;
@@ -186,6 +190,10 @@ TEST_F(DirectorTest, StoppedAnimationOnlyMovesTheClock) {
     runFrames(1, 0.5);
     EXPECT_EQ(counter->ticks, 1);
     EXPECT_EQ(tasks, 1);
+}
+
+TEST_F(DirectorTest, DirectorMadeDuringStaticInitialisationHasItsDefaultSizes) {
+    EXPECT_EQ(g_winSizeAtStaticInit, engine::Size(960, 640));
 }
 
 TEST_F(DirectorTest, SizesFollowFrameDesignAndContentScale) {

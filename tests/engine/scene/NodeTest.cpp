@@ -30,7 +30,9 @@ public:
         if (m_log) m_log->push_back("~" + m_name);
     }
     void onEnter() override {
-        m_log->push_back("enter " + m_name);
+        // Children enter after their parent is running.
+        const bool parentRunning = getParent() && getParent()->isRunning();
+        m_log->push_back("enter " + m_name + (parentRunning ? "" : " (parent not running)"));
         Node::onEnter();
     }
     void onExit() override {
