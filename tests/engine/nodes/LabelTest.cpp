@@ -83,7 +83,7 @@ TEST_F(LabelTest, TextFontBoxAndAlignmentAreKept) {
     EXPECT_EQ(label->getLineCount(), 2u);
     EXPECT_EQ(label->getContentSize(), Size(360, 82));  // the box stays
     EXPECT_EQ(label->getClassName(), "LabelTTF");
-    EXPECT_EQ(label->describeExtra(), "text=\"输入框为空\n第二行\"");
+    EXPECT_EQ(label->describeExtra(), "text=\"输入框为空\\n第二行\"");
 
     label->setDimensions(Size());
     EXPECT_FLOAT_EQ(label->getContentSize().width, 100.0f);
