@@ -131,3 +131,41 @@ TEST_F(HostRunnerTest, EmptyScriptRunsAnEmptySceneForTheGivenTime) {
 }
 
 }  // namespace
+
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemLabel.h"
+
+namespace {
+
+TEST_F(HostRunnerTest, ScriptedTapPressesAMenuItemAndTheDumpShowsIt) {
+    HostOptions options;
+    options.fast = true;
+    std::ostringstream out;
+    HostRunner runner(out);
+    runner.setUp(options);
+
+    int pressed = 0;
+    auto* scene = engine::Scene::create();
+    auto* label = engine::LabelTTF::create("开始", "Arial-BoldMT", 20);
+    auto* item = engine::MenuItemLabel::create(label, [&](engine::Ref*) { ++pressed; });
+    item->setPosition(480, 260);
+    item->setTag(4);
+    auto* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(0, 0);
+    scene->addChild(menu, 4);
+    engine::Director::getInstance()->runWithScene(scene);
+
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("tap 100 100\ntap 480 260\ndump\n", error));
+    runner.run(script);
+    EXPECT_EQ(pressed, 1);
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("Scene tag=-1 z=0"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  Menu tag=-1 z=4"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("    MenuItemLabel tag=4 z=0 pos=(480,260) visible=1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("开始"), std::string::npos) << dump;
+}
+
+}  // namespace
