@@ -1,11 +1,10 @@
 #include "battle/CReadIniFile.h"
 
 #include <climits>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/base/FileUtils.h"
+#include "core/TdFileUtil.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -53,34 +52,11 @@ CReadIniFile::~CReadIniFile() {
 }
 
 void CReadIniFile::openWorkingCopy(const char* name) {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string path = files->getWritablePath() + name;
+    // Copied from the assets once; the copy is used from then on.
+    std::string path = TdFileUtil::localPath(name);
+    TdFileUtil::getLocalFile(std::string(name), path);
     m_file = std::fopen(path.c_str(), "rb");
-    if (!m_file) {
-        std::vector<uint8_t> data;
-        if (!files->getFileData(name, data)) {
-            const std::string assetPath = files->fullPathForFilename(name);
-            engine::log("err get data from file: %s", assetPath.empty() ? name : assetPath.c_str());
-        } else {
-            FILE* out = std::fopen(path.c_str(), "wb");
-            if (!out) {
-                engine::log("err open file(wb): %s", path.c_str());
-            } else {
-                // Unbuffered, so that the count is what reached the file.
-                std::setvbuf(out, nullptr, _IONBF, 0);
-                const size_t written = data.empty() ? 0 : std::fwrite(data.data(), 1, data.size(), out);
-                const bool closed = std::fclose(out) == 0;
-                if (written < data.size() || !closed) {
-                    engine::log("err: read: %u, write %d", static_cast<unsigned>(data.size()),
-                                static_cast<int>(written));
-                    // A partial copy would be used from then on: drop it.
-                    std::remove(path.c_str());
-                }
-            }
-        }
-        m_file = std::fopen(path.c_str(), "rb");
-        if (!m_file) engine::log("err open file(r): %s", path.c_str());
-    }
+    if (!m_file) engine::log("err open file(r): %s", path.c_str());
     m_ownsFile = m_file != nullptr;
 }
 

@@ -14,7 +14,7 @@ public:
     static constexpr int kLineSize = 2048;
 
     // Opens the working copy of `name` in the writable directory, copying the
-    // asset of that name there first when there is none yet.
+    // asset of that name there first when there is none yet (TdFileUtil).
     CReadIniFile(const char* name, const char* separator);
     // Reads an already open file; CloseIniFile closes it.
     explicit CReadIniFile(FILE* file, const char* separator = ";");

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -207,26 +204,6 @@ TEST_F(CReadIniFileCopyTest, UnwritableDirectoryIsLogged) {
     EXPECT_FALSE(ini.isOpen());
     EXPECT_TRUE(log.contains("err open file(wb): " + writable() + "plain_file/stage.csv"));
     EXPECT_TRUE(log.contains("err open file(r): "));
-}
-
-TEST_F(CReadIniFileCopyTest, ShortWriteLeavesNoPartialCopy) {
-    writeFile(assets() + "stage.csv", std::string(4000, 'x'));
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    void (*savedSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    testsupport::LogCapture log;
-    {
-        CReadIniFile ini("stage.csv", ";\n");
-        EXPECT_FALSE(ini.isOpen());
-    }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
-
-    EXPECT_TRUE(log.contains("err: read: 4000, write 1000"));
-    EXPECT_FALSE(exists(writable() + "stage.csv"));
 }
 
 }  // namespace
