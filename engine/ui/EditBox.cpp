@@ -77,7 +77,10 @@ void EditBox::onExit() {
 
 void EditBox::setContentSize(const Size& size) {
     Node::setContentSize(size);
-    if (m_background) m_background->setContentSize(size);
+    if (m_background) {
+        m_background->setContentSize(size);
+        m_background->setPosition(size.width / 2.0f, size.height / 2.0f);
+    }
     layoutLabels();
 }
 

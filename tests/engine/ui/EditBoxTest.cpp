@@ -67,7 +67,7 @@ protected:
 TEST_F(EditBoxTest, ATapFocusesTheBoxAndTypedTextArrives) {
     EditBox* account = addBox(1, Point(550, 394));
     EditBox* password = addBox(2, Point(550, 329));
-    EXPECT_EQ(account->getBackground()->getContentSize(), Size(300, 40));
+    EXPECT_EQ(account->getBackground()->boundingBox(), engine::Rect(0, 0, 300, 40));
     EXPECT_FALSE(IMEDispatcher::getInstance()->dispatchInsertText("lost")) << "no box has the focus";
 
     tap(Point(420, 400));  // inside the account box (400..700 x 374..414)

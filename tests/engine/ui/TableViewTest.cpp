@@ -30,6 +30,8 @@ public:
     Size size{550, 82};
     bool reuse = true;
     std::vector<std::string> events;
+    int scrolls = 0;
+    int zooms = 0;
     std::vector<unsigned int> asked;  // indexes of tableCellAtIndex
     std::function<void(TableViewCell*)> onTouched;
 
@@ -40,12 +42,15 @@ public:
         TableViewCell* cell = reuse ? table->dequeueCell() : nullptr;
         if (!cell) cell = TableViewCell::create();
         cell->setTag(static_cast<int>(idx));
+        cell->setContentSize(size);
         return cell;
     }
     void tableCellTouched(TableView*, TableViewCell* cell) override {
         events.push_back("touched " + std::to_string(cell->getIdx()));
         if (onTouched) onTouched(cell);
     }
+    void scrollViewDidScroll(engine::ScrollView*) override { ++scrolls; }
+    void scrollViewDidZoom(engine::ScrollView*) override { ++zooms; }
     void tableCellHighlight(TableView*, TableViewCell* cell) override {
         events.push_back("highlight " + std::to_string(cell->getIdx()));
     }
@@ -88,8 +93,11 @@ TEST_F(TableViewTest, FillsFromTheTopDownAndStartsAtTheTop) {
     EXPECT_EQ(table->cellAtIndex(1)->getPosition(), Point(0, 820 - 164));
     EXPECT_EQ(table->cellAtIndex(0)->getTag(), 0);
     EXPECT_EQ(table->cellAtIndex(5), nullptr);
-    // Cell 0 is drawn at the top of the view in the scene.
+    // Cell 0 is drawn at the top of the view in the scene; the clip is the view.
     EXPECT_EQ(table->cellAtIndex(0)->convertToWorldSpace(Point(0, 82)), Point(130, 500));
+    EXPECT_TRUE(table->isClippingToBounds());
+    EXPECT_EQ(table->getViewRect(), engine::Rect(130, 100, 702, 400));
+    EXPECT_TRUE(table->isNodeVisible(table->cellAtIndex(4)));
 
     // Fewer rows than fit: they still hang from the top edge.
     rows.count = 3;
@@ -174,6 +182,7 @@ TEST_F(TableViewTest, DraggingScrollsWithinTheBounds) {
     Rows rows;
     TableView* table = makeTable(rows);
     const Point top(0, -420);
+    rows.scrolls = 0;
 
     // Without bounce: 150 points up, then far beyond both ends.
     table->setBounceable(false);
@@ -187,6 +196,7 @@ TEST_F(TableViewTest, DraggingScrollsWithinTheBounds) {
     EXPECT_EQ(table->getContentOffset(), top);
     touchUp(0, Point(400, -900));
     EXPECT_FALSE(table->isDragging());
+    EXPECT_EQ(rows.scrolls, 3) << "one call per move";
 
     // With bounce: pulled past the top a little, back within the bounce time.
     table->setBounceable(true);
@@ -235,6 +245,24 @@ TEST_F(TableViewTest, ATapTouchesTheCellUnderTheFinger) {
     scene->setVisible(false);
     tap(Point(300, 380));
     EXPECT_TRUE(rows.events.empty());
+}
+
+TEST_F(TableViewTest, ZoomScalesTheContainerAroundTheMiddle) {
+    Rows rows;
+    TableView* table = makeTable(rows);
+    table->setBounceable(false);
+    table->setContentOffset(Point(0, -200));
+    table->setZoomScale(2.0f);
+    EXPECT_EQ(rows.zooms, 1);
+    EXPECT_EQ(table->getZoomScale(), 2.0f);
+    // The content point under the middle of the view stays there: (351, 400) of
+    // the content was at (351, 200) of the view; at scale 2 the offset is
+    // (-351, -600), inside the new bounds (-702, -1240)..(0, 0).
+    EXPECT_EQ(table->getContentOffset(), Point(-351, -600));
+    EXPECT_EQ(table->minContainerOffset(), Point(-702, -1240));
+    table->setZoomScale(9.0f);
+    EXPECT_EQ(table->getZoomScale(), 2.0f) << "kept within the limits";
+    EXPECT_EQ(rows.zooms, 1);
 }
 
 TEST_F(TableViewTest, TouchPriorityAndSwallowing) {
