@@ -169,3 +169,45 @@ TEST_F(HostRunnerTest, ScriptedTapPressesAMenuItemAndTheDumpShowsIt) {
 }
 
 }  // namespace
+
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/IMEDispatcher.h"
+
+namespace {
+
+TEST_F(HostRunnerTest, TypedTextGoesToTheTappedEditBoxAndPasswordsStayHidden) {
+    auto* textures = engine::TextureCache::getInstance();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+    HostOptions options;
+    options.fast = true;
+    std::ostringstream out;
+    HostRunner runner(out);
+    runner.setUp(options);
+
+    auto* scene = engine::Scene::create();
+    auto* account = engine::EditBox::create(engine::Size(300, 40), engine::Scale9Sprite::create("canClick.png"));
+    account->setPosition(550, 394);
+    auto* password = engine::EditBox::create(engine::Size(300, 40), engine::Scale9Sprite::create("canClick.png"));
+    password->setPosition(550, 329);
+    password->setInputFlag(engine::EditBox::InputFlag::Password);
+    scene->addChild(account);
+    scene->addChild(password);
+    engine::Director::getInstance()->runWithScene(scene);
+
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("type nobody\ntap 550 394\ntype lord 主公\ntap 550 329\ntype s3cret\ndump\n", error));
+    runner.run(script);
+    EXPECT_EQ(account->getText(), "lord 主公");
+    EXPECT_EQ(password->getText(), "s3cret");
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("type: no edit box has the focus"), std::string::npos);
+    EXPECT_NE(printed.find("lord 主公"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("s3cret"), std::string::npos) << printed;
+    engine::IMEDispatcher::getInstance()->reset();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+}
+
+}  // namespace
