@@ -1,0 +1,172 @@
+#pragma once
+
+#include <json/json.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Typed access to the members of a JSON object for the wire records.
+//
+// A record lists its members once, in a static member table:
+//
+//     template <class V, class... R>
+//     static void fields(V&& visit, R&... r) {
+//         visit("hp", r.hp...);
+//         visit("name", r.name...);
+//     }
+//
+// and decode, encode and comparison all walk that table.
+//
+// Nothing here throws. A member is taken only when its JSON value has the
+// member's type; any other value (null, a missing key, another type, a number
+// that does not fit) leaves the member as it was:
+//   long long    a JSON integer (signed, or unsigned up to 2^63 - 1);
+//                a real such as 3.0 is not an integer
+//   int          a JSON integer within -2^31 .. 2^31 - 1; wider values are
+//                left alone rather than cut to 32 bits
+//   double       a real or an integer
+//   bool         true or false only (not 0 / 1)
+//   std::string  a string only
+//   record       an object, decoded into the existing record
+//   std::vector  an array; the list is rebuilt from the elements that read
+//                into a fresh element (constructor values first), the others
+//                are skipped, and the new list replaces the old one
+class JsonField {
+public:
+    // Nesting depth accepted by parse().
+    static constexpr int kStackLimit = 256;
+
+    static bool read(const Json::Value& value, long long& out);
+    static bool read(const Json::Value& value, int& out);
+    static bool read(const Json::Value& value, double& out);
+    static bool read(const Json::Value& value, bool& out);
+    static bool read(const Json::Value& value, std::string& out);
+    template <class Record>
+    static bool read(const Json::Value& value, Record& out);
+    template <class T>
+    static bool read(const Json::Value& value, std::vector<T>& out);
+
+    static Json::Value write(long long value);
+    static Json::Value write(int value);
+    static Json::Value write(double value);
+    static Json::Value write(bool value);
+    static Json::Value write(const std::string& value);
+    template <class Record>
+    static Json::Value write(const Record& record);
+    template <class T>
+    static Json::Value write(const std::vector<T>& list);
+
+    // The member `key` of `object`, or null when `object` is not an object
+    // or has no such key.
+    static const Json::Value* member(const Json::Value& object, const char* key);
+
+    // Record-wide operations through the record's member table. decode() on
+    // anything but an object changes nothing.
+    template <class Record>
+    static void decode(const Json::Value& object, Record& record);
+    template <class Record>
+    static Json::Value encode(const Record& record);
+    template <class Record>
+    static bool equal(const Record& a, const Record& b);
+
+    // Parses [begin, end) and decodes it into `record`. Text that does not
+    // parse (null included) logs "parse err!", leaves `record` unchanged and
+    // returns false.
+    template <class Record>
+    static bool decodeText(const char* begin, const char* end, Record& record);
+
+    // Parses JSON text with a bounded nesting depth; false on any error.
+    static bool parse(const char* begin, const char* end, Json::Value& out);
+    // Indented text of `value`, UTF-8 kept as is, reals with full precision.
+    static std::string styled(const Json::Value& value);
+
+private:
+    static void logParseError();
+
+    struct Decoder {
+        const Json::Value& object;
+        template <class T>
+        void operator()(const char* key, T& member) const {
+            if (const Json::Value* value = JsonField::member(object, key)) JsonField::read(*value, member);
+        }
+    };
+
+    struct Encoder {
+        Json::Value& object;
+        template <class T>
+        void operator()(const char* key, const T& member) const {
+            object[key] = JsonField::write(member);
+        }
+    };
+
+    struct Comparer {
+        bool same = true;
+        template <class T>
+        void operator()(const char*, const T& a, const T& b) {
+            if (same && !(a == b)) same = false;
+        }
+    };
+};
+
+template <class Record>
+bool JsonField::read(const Json::Value& value, Record& out) {
+    if (!value.isObject()) return false;
+    Record::fields(Decoder{value}, out);
+    return true;
+}
+
+template <class T>
+bool JsonField::read(const Json::Value& value, std::vector<T>& out) {
+    if (!value.isArray()) return false;
+    std::vector<T> list;
+    list.reserve(value.size());
+    for (const Json::Value& element : value) {
+        T item{};
+        if (read(element, item)) list.push_back(std::move(item));
+    }
+    out.swap(list);
+    return true;
+}
+
+template <class Record>
+Json::Value JsonField::write(const Record& record) {
+    return encode(record);
+}
+
+template <class T>
+Json::Value JsonField::write(const std::vector<T>& list) {
+    Json::Value array(Json::arrayValue);
+    for (const T& item : list) array.append(write(item));
+    return array;
+}
+
+template <class Record>
+void JsonField::decode(const Json::Value& object, Record& record) {
+    read(object, record);
+}
+
+template <class Record>
+Json::Value JsonField::encode(const Record& record) {
+    Json::Value object(Json::objectValue);
+    Record::fields(Encoder{object}, record);
+    return object;
+}
+
+template <class Record>
+bool JsonField::equal(const Record& a, const Record& b) {
+    Comparer comparer;
+    Record::fields(comparer, a, b);
+    return comparer.same;
+}
+
+template <class Record>
+bool JsonField::decodeText(const char* begin, const char* end, Record& record) {
+    Json::Value root;
+    if (!parse(begin, end, root)) {
+        logParseError();
+        return false;
+    }
+    decode(root, record);
+    return true;
+}
