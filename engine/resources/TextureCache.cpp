@@ -46,6 +46,21 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     return texture;
 }
 
+Texture2D* TextureCache::addImageWithData(const std::string& key, const uint8_t* data, size_t length) {
+    if (key.empty()) return nullptr;
+    auto found = m_textures.find(key);
+    if (found != m_textures.end()) return found->second.get();
+    int width = 0;
+    int height = 0;
+    if (!readImageSize(data, length, width, height)) {
+        log("texture: unreadable image header: %s", key.c_str());
+        return nullptr;
+    }
+    Texture2D* texture = Texture2D::create(key, width, height);
+    m_textures[key] = texture;
+    return texture;
+}
+
 Texture2D* TextureCache::textureForKey(const std::string& key) const {
     auto found = m_textures.find(key);
     return found == m_textures.end() ? nullptr : found->second.get();

@@ -35,6 +35,9 @@ public:
 
     // Loads through the search paths, or returns the cached texture.
     Texture2D* addImage(const std::string& filename);
+    // A picture already in memory (an embedded image) under key; the cached
+    // texture when the key is taken. Null when the bytes are no PNG or JPEG.
+    Texture2D* addImageWithData(const std::string& key, const uint8_t* data, size_t length);
     Texture2D* textureForKey(const std::string& key) const;
     void removeTextureForKey(const std::string& key);
     void removeTexture(Texture2D* texture);
