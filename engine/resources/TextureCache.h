@@ -66,6 +66,8 @@ public:
     void setMissingPolicy(MissingPolicy policy) { m_policy = policy; }
     MissingPolicy getMissingPolicy() const { return m_policy; }
     void setPlaceholderSize(int width, int height);
+    // Forgets which missing names were already logged (for tests).
+    void clearMissingLog() { m_missingLogged.clear(); }
 
 private:
     struct AsyncRequest {

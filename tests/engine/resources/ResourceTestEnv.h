@@ -44,6 +44,8 @@ private:
         textures->cancelAsyncLoads();
         textures->setAsyncHold(false);
         textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+        textures->setPlaceholderSize(64, 64);
+        textures->clearMissingLog();
         engine::MainThreadQueue::getInstance()->drain();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::AnimationCache::getInstance()->removeAll();
