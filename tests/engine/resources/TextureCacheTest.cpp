@@ -5,6 +5,8 @@
 
 #include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
 #include "support/LogCapture.h"
@@ -113,6 +115,18 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteInALaterFrameInRequestOrder) {
     loader->release();
 }
 
+TEST_F(TextureCacheTest, TheDirectorsFrameDeliversLoadsAlsoWhilePaused) {
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    std::vector<std::string> calls;
+    director->pause();
+    cache->addImageAsync("async/c.jpg", [&calls](Texture2D* t) { calls.push_back(t->getKey()); });
+    EXPECT_TRUE(calls.empty());
+    director->mainLoop(1.0 / 60.0);
+    EXPECT_EQ(calls, std::vector<std::string>{"async/c.jpg"});
+    director->reset();
+}
+
 TEST_F(TextureCacheTest, LoadRequestedInsideACallbackWaitsForTheNextFrame) {
     std::vector<std::string> calls;
     cache->addImageAsync("async/a.png", [&](Texture2D* t) {
@@ -208,17 +222,21 @@ TEST_F(TextureCacheTest, FailedAndCancelledLoadsNeverCallBackAndLetGoOfTheTarget
 TEST_F(TextureCacheTest, RemovingATextureNeverFreesOneThatIsStillHeld) {
     RefPtr<engine::SpriteFrame> frame = engine::SpriteFrame::create(cache->addImage("tiny.png"), engine::Rect(0, 0, 4, 4));
     RefPtr<Texture2D> held = cache->addImage("tiny.jpg");
+    RefPtr<engine::Sprite> sprite = engine::Sprite::create("async/b.png");
+    ASSERT_TRUE(sprite);
     cache->addImage("async/a.png");
     runFrame();  // drops the creators' autoreleased references
 
     cache->removeUnusedTextures();
-    EXPECT_EQ(cache->count(), 2u);  // a.png was held by the cache alone
+    EXPECT_EQ(cache->count(), 3u);  // a.png was held by the cache alone
     EXPECT_EQ(cache->textureForKey("async/a.png"), nullptr);
     EXPECT_NE(cache->textureForKey("tiny.png"), nullptr);
 
     cache->removeTextureForKey("tiny.png");
     cache->removeTexture(held.get());
+    cache->removeTextureForKey("async/b.png");
     EXPECT_EQ(cache->count(), 0u);
+    EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 20);
     // Still alive and whole through their holders (a sanitizer build would catch a free).
     EXPECT_EQ(frame->getTexture()->getKey(), "tiny.png");
     EXPECT_EQ(frame->getTexture()->getReferenceCount(), 1u);
