@@ -8,6 +8,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Speed.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/Animation.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -89,7 +90,7 @@ TEST_F(AnimateTest, WithoutRestoreTheLastFrameStaysAndLoopsRepeat) {
 }
 
 TEST_F(AnimateTest, EmptyAnimationCompletesAtOnce) {
-    Animation* empty = Animation::createWithSpriteFrames({}, 0.1f, 1);
+    RefPtr<Animation> empty(Animation::createWithSpriteFrames({}, 0.1f, 1));
     Animate* animate = Animate::create(empty);
     EXPECT_EQ(animate->getDuration(), 0.0f);
     sprite->runAction(animate);
