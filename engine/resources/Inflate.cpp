@@ -6,8 +6,9 @@
 
 namespace engine {
 
-bool inflateBytes(const uint8_t* data, size_t length, std::vector<uint8_t>& out, size_t maxOutput) {
+bool inflateBytes(const uint8_t* data, size_t length, std::vector<uint8_t>& out, size_t maxOutput, bool* tooLarge) {
     out.clear();
+    if (tooLarge) *tooLarge = false;
     if (!data || length == 0) return false;
 
     z_stream stream;
@@ -31,6 +32,7 @@ bool inflateBytes(const uint8_t* data, size_t length, std::vector<uint8_t>& out,
         }
         const size_t produced = sizeof chunk - stream.avail_out;
         if (out.size() + produced > maxOutput) {
+            if (tooLarge) *tooLarge = true;
             ok = false;
             break;
         }

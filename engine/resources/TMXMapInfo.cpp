@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,8 +16,13 @@
 namespace engine {
 namespace {
 
-// Far above any map the game ships; keeps a broken size from asking for gigabytes.
-constexpr double kMaxTilesPerLayer = 16.0 * 1024.0 * 1024.0;
+// Far above any map the game ships; keeps a broken size from asking for
+// gigabytes. A side of the map or of a layer is at most kMaxMapSide tiles, all
+// layers of a map together hold at most kMaxMapTiles, and a layer's data may
+// inflate to at most the bytes of a full-size layer.
+constexpr int kMaxMapSide = 1024;
+constexpr size_t kMaxMapTiles = 4u * 1024u * 1024u;
+constexpr size_t kMaxLayerBytes = size_t(kMaxMapSide) * size_t(kMaxMapSide) * 4u;
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -33,10 +39,18 @@ std::string joinPath(const std::string& folder, const std::string& file) {
     return withSlash(folder) + file;
 }
 
-// Whole pixels, as the object dictionaries keep them.
-int wholePixels(const pugi::xml_attribute& attribute) {
-    const double v = attribute.as_double(0.0);
+// Whole pixels, as the object dictionaries keep them; 0 for a number that is
+// not finite or lies beyond a billion pixels.
+int wholePixels(double v) {
     if (!std::isfinite(v) || std::fabs(v) > 1.0e9) return 0;
+    return int(v);
+}
+
+int wholePixels(const pugi::xml_attribute& attribute) { return wholePixels(attribute.as_double(0.0)); }
+
+int clampToInt(long long v) {
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
     return int(v);
 }
 
@@ -88,6 +102,7 @@ bool parseCsv(const char* text, std::vector<uint32_t>& out, std::string& error) 
 struct TMXParser {
     TMXMapInfo& map;
     std::string name;
+    size_t tileCount = 0;  // tiles of the layers kept so far
 
     void parseTileset(const pugi::xml_node& node, uint32_t firstGid, const std::string& folder) {
         RefPtr<TMXTilesetInfo> tileset = TMXTilesetInfo::create();
@@ -178,8 +193,10 @@ struct TMXParser {
         }
         if (!compression.empty()) {
             std::vector<uint8_t> inflated;
-            if (!inflateBytes(bytes.data(), bytes.size(), inflated)) {
-                error = "broken " + compression + " data";
+            bool tooLarge = false;
+            if (!inflateBytes(bytes.data(), bytes.size(), inflated, kMaxLayerBytes, &tooLarge)) {
+                error = tooLarge ? compression + " data inflates past " + std::to_string(kMaxLayerBytes) + " bytes"
+                                 : "broken " + compression + " data";
                 return false;
             }
             bytes.swap(inflated);
@@ -200,11 +217,17 @@ struct TMXParser {
         const std::string layerName = node.attribute("name").value();
         const int width = node.attribute("width").as_int(int(map.m_mapSize.width));
         const int height = node.attribute("height").as_int(int(map.m_mapSize.height));
-        if (width <= 0 || height <= 0 || double(width) * double(height) > kMaxTilesPerLayer) {
-            log("tmx: layer \"%s\" of %s left out: bad size %dx%d", layerName.c_str(), name.c_str(), width, height);
+        if (width <= 0 || height <= 0 || width > kMaxMapSide || height > kMaxMapSide) {
+            log("tmx: layer \"%s\" of %s left out: bad size %dx%d (at most %d tiles a side)", layerName.c_str(),
+                name.c_str(), width, height, kMaxMapSide);
             return;
         }
         const size_t expected = size_t(width) * size_t(height);
+        if (tileCount + expected > kMaxMapTiles) {
+            log("tmx: layer \"%s\" of %s left out: its %zu tiles would take the map past %zu tiles",
+                layerName.c_str(), name.c_str(), expected, kMaxMapTiles);
+            return;
+        }
 
         std::vector<uint32_t> tiles;
         std::string error;
@@ -233,6 +256,7 @@ struct TMXParser {
         layer->offset = Point(node.attribute("offsetx").as_float(), node.attribute("offsety").as_float());
         layer->properties = readProperties(node);
         map.m_layers.push_back(layer);
+        tileCount += expected;
     }
 
     static ValueVector readPoints(const char* text) {
@@ -250,8 +274,8 @@ struct TMXParser {
             if (end == p) break;
             p = end;
             ValueMap point;
-            point["x"] = Value(int(x));
-            point["y"] = Value(int(y));
+            point["x"] = Value(wholePixels(x));
+            point["y"] = Value(wholePixels(y));
             points.emplace_back(std::move(point));
         }
         return points;
@@ -277,10 +301,10 @@ struct TMXParser {
             }
             const int width = wholePixels(objectNode.attribute("width"));
             const int height = wholePixels(objectNode.attribute("height"));
-            const int x = wholePixels(objectNode.attribute("x")) + int(offset.x);
-            const int y = wholePixels(objectNode.attribute("y")) + int(offset.y);
-            object["x"] = Value(x);
-            object["y"] = Value(mapHeightPixels - y - height);
+            const long long x = static_cast<long long>(wholePixels(objectNode.attribute("x"))) + wholePixels(offset.x);
+            const long long y = static_cast<long long>(wholePixels(objectNode.attribute("y"))) + wholePixels(offset.y);
+            object["x"] = Value(clampToInt(x));
+            object["y"] = Value(clampToInt(mapHeightPixels - y - height));
             object["width"] = Value(width);
             object["height"] = Value(height);
             if (pugi::xml_node polygon = objectNode.child("polygon")) {
@@ -349,9 +373,10 @@ struct TMXParser {
         const int height = root.attribute("height").as_int();
         const int tileWidth = root.attribute("tilewidth").as_int();
         const int tileHeight = root.attribute("tileheight").as_int();
-        if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0 ||
-            double(width) * double(height) > kMaxTilesPerLayer || double(height) * double(tileHeight) > 1.0e9) {
-            log("tmx: bad map size in %s: %dx%d tiles of %dx%d", name.c_str(), width, height, tileWidth, tileHeight);
+        if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0 || width > kMaxMapSide ||
+            height > kMaxMapSide || double(height) * double(tileHeight) > 1.0e9) {
+            log("tmx: bad map size in %s: %dx%d tiles of %dx%d (at most %d tiles a side)", name.c_str(), width,
+                height, tileWidth, tileHeight, kMaxMapSide);
             return false;
         }
         map.m_mapSize = Size(float(width), float(height));
