@@ -7,12 +7,26 @@
 #include <vector>
 
 #include "battle/CReadIniFile.h"
+#include "engine/base/Log.h"
 
 namespace {
 
 BaseAttributes* s_sharedBaseAttributes = nullptr;
 
 const char* const kSeparator = ";\n";
+
+// A stage file has a few entrances and some dozens of waves. The counts come
+// from the file, so a broken one could ask for billions of reads; beyond these
+// the lists are cut (a file holds at most 99 sections in all).
+constexpr int kMaxPoints = 64;
+constexpr int kMaxWaves = CReadIniFile::kMaxSections;
+constexpr int kMaxWaveEntries = 256;
+
+void limitCount(const char* file, const char* key, int& count, int limit) {
+    if (count <= limit) return;
+    engine::log("stage file %s: %s %d cut to %d", file ? file : "", key, count, limit);
+    count = limit;
+}
 
 // Cut to at most max bytes without splitting a UTF-8 character.
 void truncateUtf8(std::string& text, size_t max) {
@@ -96,6 +110,8 @@ m_baseData* BaseAttributes::getGameBaseData(const char* file) {
     ini.ReadInt("hammerTowerMax", &data.hammerTowerMax);
     ini.ReadInt("trebuchetTowerMax", &data.trebuchetTowerMax);
     ini.ReadInt("bossID", &data.bossID);
+    limitCount(file, "startCount", data.startCount, kMaxPoints);
+    limitCount(file, "waveCount", data.waveCount, kMaxWaves);
     // Both lists are counted by startCount.
     readPoints(ini, "start_", data.startCount, data.startPoints);
     readPoints(ini, "end_", data.startCount, data.endPoints);
@@ -108,6 +124,7 @@ m_baseData* BaseAttributes::getGameBaseData(const char* file) {
         ini.ReadInt("conut", &wave.conut);
         ini.ReadInt("t_conut", &wave.t_conut);
         ini.ReadFloat("w_time", &wave.w_time);
+        limitCount(file, "t_conut", wave.t_conut, kMaxWaveEntries);
         for (int j = 1; j <= wave.t_conut; ++j) {
             std::snprintf(key, sizeof key, "enemy_%d", j);
             std::string value;
