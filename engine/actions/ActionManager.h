@@ -49,13 +49,14 @@ private:
     struct TargetActions;
 
     TargetActions* find(Node* target) const;
-    void removeEntry(TargetActions& element, Entry& entry);
-    void removeDeadEntries();
+    void markDead(Entry& entry);
+    void tidyUnlessBusy();
+    void tidy();
 
     std::vector<std::unique_ptr<TargetActions>> m_targets;
     std::unordered_map<Node*, TargetActions*> m_byTarget;
-    bool m_updating = false;
-    bool m_hasDeadEntries = false;
+    int m_busy = 0;  // inside update or a start: removal only marks
+    bool m_needsTidy = false;
 };
 
 }  // namespace engine

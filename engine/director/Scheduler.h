@@ -86,14 +86,14 @@ private:
 
     Timer* findTimer(Ref* target, SEL_SCHEDULE selector, const std::string& key) const;
     void addTimer(std::unique_ptr<Timer> timer, bool paused);
-    void removeDeadEntries();
+    void tidy();
 
     std::vector<std::unique_ptr<Timer>> m_timers;
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;
     std::unordered_set<Ref*> m_pausedTargets;
     float m_timeScale = 1.0f;
     bool m_updating = false;
-    bool m_hasDeadEntries = false;
+    bool m_needsTidy = false;
 };
 
 }  // namespace engine
