@@ -6,7 +6,9 @@
 namespace engine {
 
 // Runs an action again and again until it is removed; never done. The time
-// past the end of one run is carried into the next.
+// past the end of one run is carried into the next. It is driven by step(),
+// so it runs as an action of its own or inside a Speed, not inside a
+// Sequence or Spawn.
 class RepeatForever : public ActionInterval {
 public:
     static RepeatForever* create(ActionInterval* action);

@@ -30,8 +30,9 @@ void ScaleBy::startWithTarget(Node* target) {
 
 void ScaleBy::update(float t) {
     if (!m_target) return;
-    m_target->setScaleX(m_startX + m_deltaX * t);
-    m_target->setScaleY(m_startY + m_deltaY * t);
+    // The last frame lands exactly on start times factor.
+    m_target->setScaleX(t >= 1.0f ? m_startX * m_factorX : m_startX + m_deltaX * t);
+    m_target->setScaleY(t >= 1.0f ? m_startY * m_factorY : m_startY + m_deltaY * t);
 }
 
 ActionInterval* ScaleBy::reverse() {

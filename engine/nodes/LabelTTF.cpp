@@ -49,7 +49,18 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
     return true;
 }
 
-std::string LabelTTF::describeExtra() const { return "text=\"" + m_text + "\""; }
+std::string LabelTTF::describeExtra() const {
+    // One line in the tree dump: line breaks written as \n.
+    std::string text;
+    for (char c : m_text) {
+        if (c == '\n') {
+            text += "\\n";
+        } else {
+            text.push_back(c);
+        }
+    }
+    return "text=\"" + text + "\"";
+}
 
 void LabelTTF::setString(const std::string& text) {
     if (text == m_text) return;

@@ -27,7 +27,7 @@ public:
                         TextVAlignment vAlignment = TextVAlignment::TOP);
 
     std::string getClassName() const override { return "LabelTTF"; }
-    // text="<text>"
+    // text="<text>", line breaks as \n.
     std::string describeExtra() const override;
 
     void setString(const std::string& text);
