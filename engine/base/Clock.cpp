@@ -1,13 +1,14 @@
 #include "engine/base/Clock.h"
 
 #include <chrono>
+#include <cmath>
 
 namespace engine {
 namespace {
 
 struct ClockState {
     Clock::Mode mode = Clock::Mode::Virtual;
-    int64_t virtualMicros = 0;
+    double virtualSeconds = 0.0;
     int64_t epochMillis = Clock::kDefaultEpochMillis;
     std::chrono::steady_clock::time_point realStart = std::chrono::steady_clock::now();
 };
@@ -28,24 +29,26 @@ Clock::Mode Clock::getMode() { return state().mode; }
 
 void Clock::advance(double seconds) {
     if (state().mode == Mode::Virtual && seconds > 0.0) {
-        state().virtualMicros += static_cast<int64_t>(seconds * 1e6 + 0.5);
+        state().virtualSeconds += seconds;
     }
 }
 
 double Clock::now() {
-    if (state().mode == Mode::Virtual) return static_cast<double>(state().virtualMicros) / 1e6;
+    if (state().mode == Mode::Virtual) return state().virtualSeconds;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - state().realStart).count();
 }
 
 int64_t Clock::timeOfDayMillis() {
-    if (state().mode == Mode::Virtual) return state().epochMillis + state().virtualMicros / 1000;
+    if (state().mode == Mode::Virtual) {
+        return state().epochMillis + static_cast<int64_t>(std::floor(state().virtualSeconds * 1000.0 + 1e-6));
+    }
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 void Clock::reset(int64_t epochMillis) {
-    state().virtualMicros = 0;
+    state().virtualSeconds = 0.0;
     state().epochMillis = epochMillis;
     state().realStart = std::chrono::steady_clock::now();
 }

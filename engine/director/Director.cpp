@@ -15,7 +15,12 @@
 namespace engine {
 namespace {
 
-const Size kDefaultSize(960.0f, 640.0f);
+// Plain constants: a node made during static initialisation may create the
+// director before this file's dynamic initialisers have run.
+constexpr float kDefaultWidth = 960.0f;
+constexpr float kDefaultHeight = 640.0f;
+
+Size defaultSize() { return Size(kDefaultWidth, kDefaultHeight); }
 
 }  // namespace
 
@@ -30,8 +35,8 @@ Director::Director()
       m_actionManager(new ActionManager()),
       m_touchDispatcher(std::make_unique<TouchDispatcher>()),
       m_keypadDispatcher(std::make_unique<KeypadDispatcher>()),
-      m_frameSize(kDefaultSize),
-      m_designSize(kDefaultSize) {
+      m_frameSize(defaultSize()),
+      m_designSize(defaultSize()) {
     m_scheduler->scheduleUpdateForTarget(m_actionManager, schedule_selector(ActionManager::update),
                                          Scheduler::kPrioritySystem, false);
 }
@@ -214,8 +219,8 @@ void Director::reset() {
     m_scheduler->scheduleUpdateForTarget(m_actionManager, schedule_selector(ActionManager::update),
                                          Scheduler::kPrioritySystem, false);
 
-    m_frameSize = kDefaultSize;
-    m_designSize = kDefaultSize;
+    m_frameSize = defaultSize();
+    m_designSize = defaultSize();
     setContentScaleFactor(1.0f);
     m_animationInterval = 1.0 / 60.0;
     m_displayStats = false;
