@@ -12,5 +12,5 @@ public:
     // Warning dialog about too few ingots.
     void action(int button) override;
     // OK of the sale confirmation: the sale request.
-    void doConfirm();
+    virtual void doConfirm();
 };

@@ -8,5 +8,5 @@ public:
     std::string getClassName() const override { return "CMosaicMenu"; }
 
     // OK of the gem removal confirmation: the removal request.
-    void doConfirm();
+    virtual void doConfirm();
 };
