@@ -29,6 +29,12 @@ struct RecordingListener : DDWarningProp {
 
 Point worldOf(const engine::Node* node) { return node->convertToWorldSpaceAR(Point(0, 0)); }
 
+size_t dialogsOn(const engine::Node* parent) {
+    size_t count = 0;
+    for (engine::Node* child : parent->getChildren()) count += dynamic_cast<DDWarningMenu*>(child) ? 1 : 0;
+    return count;
+}
+
 // First child of the running scene of the given kind, or null.
 template <class T>
 T* runningLayer() {
@@ -106,7 +112,7 @@ TEST_F(WarningMenuTest, BackupButtonPutsCancelBesideASmallerOk) {
 
     tapAt(570, 302);
     EXPECT_EQ(m_listener.buttons, std::vector<int>{DDWarningProp::kButtonCancel});
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_EQ(dialogsOn(scene()), 0u);  // removed (and gone)
 }
 
 TEST_F(WarningMenuTest, HalfScaleOnAWindow320PixelsHigh) {
@@ -231,7 +237,7 @@ TEST_F(WarningMenuTest, SwallowsTouchesBelowWhileItsOwnButtonWorks) {
     tapAt(480, 300);  // OK, right over the screen's button
     EXPECT_EQ(m_listener.buttons, std::vector<int>{DDWarningProp::kButtonOK});
     EXPECT_EQ(screen->presses, 0);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_EQ(dialogsOn(scene()), 0u);  // removed (and gone)
 
     tapAt(100, 100);
     EXPECT_EQ(screen->presses, 1);
@@ -247,7 +253,7 @@ TEST_F(WarningMenuTest, WorksWithoutAnyPicture) {
     dialog->setAutoRemove(true);
     tapAt(480, 300);  // swallowed, nothing to press
     run(2.2);
-    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_EQ(dialogsOn(scene()), 0u);  // removed (and gone)
 }
 
 // The server client's re-login dialog.
