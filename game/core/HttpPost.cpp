@@ -7,8 +7,10 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/scene/Scene.h"
 #include "game/battle/COverScene.h"
 #include "game/battle/CHeroSetingScene.h"
 #include "game/battle/GameLayer.h"
@@ -20,6 +22,7 @@
 #include "game/core/GameHomeLayer.h"
 #include "game/core/Q360SDKController.h"
 #include "game/core/records/JsonField.h"
+#include "game/ui/DDWarningMenu.h"
 #include "platform/ProtectedStorage.h"
 
 HttpPost* g_pHttpPost = HttpPost::getInstance();
@@ -588,11 +591,6 @@ void HttpPost::parseMsg(const char* text) {
 
 // --- the warning dialog
 
-#if __has_include("game/ui/DDWarningMenu.h")
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
-#include "game/ui/DDWarningMenu.h"
-
 void HttpPost::openWarning(const std::string& text, int mode) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
@@ -603,9 +601,3 @@ void HttpPost::openWarning(const std::string& text, int mode) {
     menu->setMode(mode);
     running->addChild(menu, 50000, 550);
 }
-#else
-void HttpPost::openWarning(const std::string& /*text*/, int /*mode*/) {
-    // The warning dialog comes with the dialogs; until then the decision is
-    // only visible through decideError.
-}
-#endif

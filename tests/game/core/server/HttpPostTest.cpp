@@ -6,6 +6,8 @@
 #include "ServerTestSupport.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/nodes/LabelTTF.h"
+#include "game/ui/DDWarningMenu.h"
 
 namespace {
 
@@ -146,6 +148,47 @@ TEST_F(ServerClientTest, ProcessErrorLogsIdAndCode) {
     EXPECT_EQ(warningDialogs(), 0u);
     ASSERT_TRUE(flush());
     EXPECT_TRUE(transport->seen().empty());
+}
+
+TEST_F(ServerClientTest, ErrorDialogsOnTheRunningScene) {
+    struct Case {
+        int id;
+        int code;
+        const char* text;  // null: no dialog
+        int mode;
+    };
+    const std::vector<Case> cases = {
+        {3, 411, "用户名或密码错误", 0}, {7, 438, "主公行动值已为0", 1}, {4, 438, nullptr, 0},
+        {7, 400, "网络异常: 7, 400", 1}, {4, 411, nullptr, 0},        {7, 404, nullptr, 0},
+        {7, 401, nullptr, 0},           {4, 401, nullptr, 0},        {20, 409, "关卡信息有误", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " code " << c.code);
+        while (engine::Node* old = scene->getChildByTag(550)) scene->removeChild(old);
+        HttpPost::getInstance()->resetSession();
+        HttpPost::processError(c.id, c.code);
+        if (!c.text) {
+            EXPECT_EQ(warningDialogs(), 0u);
+            continue;
+        }
+        ASSERT_EQ(warningDialogs(), 1u);
+        auto* dialog = dynamic_cast<DDWarningMenu*>(scene->getChildByTag(550));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getZOrder(), 50000);
+        EXPECT_EQ(dialog->getPosition(), engine::Point(0, 0));
+        EXPECT_EQ(dialog->getMode(), c.mode);
+        ASSERT_NE(dialog->getLabel(), nullptr);
+        EXPECT_EQ(dialog->getLabel()->getString(), c.text);
+    }
+    ASSERT_TRUE(flush());
+}
+
+// Without a running scene there is nowhere to show it: nothing happens.
+TEST_F(ServerClientTest, ErrorWithoutARunningScene) {
+    engine::Director::getInstance()->reset();
+    testsupport::LogCapture log;
+    HttpPost::processError(3, 411);
+    EXPECT_TRUE(log.contains("err code: 3, 411 in HttpPost::processError"));
 }
 
 // Code 401 logs in again at once, once: not again while that login is under
