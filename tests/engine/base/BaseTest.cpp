@@ -158,3 +158,16 @@ TEST(LogTest, CaptureSeesFormattedLines) {
 }
 
 }  // namespace
+
+#include "engine/base/Integer.h"
+
+namespace {
+
+TEST(IntegerTest, CarriesItsValueUntilTheFrameEnds) {
+    engine::Integer* value = engine::Integer::create(7655);
+    EXPECT_EQ(value->getValue(), 7655);
+    EXPECT_TRUE(engine::AutoreleasePool::getInstance()->contains(value));
+    engine::AutoreleasePool::getInstance()->drain();
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+// The PP channel's controller.
+class ppSKDController {
+public:
+    static ppSKDController* sharedInstance();
+
+    void loginPressDown();
+
+private:
+    ppSKDController() = default;
+};
