@@ -1,0 +1,20 @@
+#include "engine/actions/Show.h"
+
+#include "engine/actions/Hide.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Show* Show::create() {
+    Show* action = new Show();
+    action->autorelease();
+    return action;
+}
+
+void Show::update(float /*t*/) {
+    if (m_target) m_target->setVisible(true);
+}
+
+ActionInstant* Show::reverse() { return Hide::create(); }
+
+}  // namespace engine
