@@ -1,5 +1,6 @@
 #include "game/core/HttpPost.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -66,6 +67,13 @@ void bodyText(engine::HttpResponse* response, const char*& begin, const char*& e
 // after the HTTP client's own time-outs.
 constexpr double kChannelReloginTimeout =
     (engine::HttpClient::kDefaultConnectTimeoutMs + engine::HttpClient::kDefaultReadTimeoutMs) / 1000.0;
+
+// Query arguments whose values never reach a log line.
+bool isSecretName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos ||
+           name.find("token") != std::string::npos;
+}
 
 int low32(long long value) { return static_cast<int>(static_cast<unsigned int>(value & 0xffffffffLL)); }
 
@@ -334,8 +342,8 @@ std::string HttpPost::maskSecrets(const std::string& url) {
         const size_t amp = url.find('&', start);
         const std::string arg = url.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         const size_t eq = arg.find('=');
-        if (arg.substr(0, eq) == "userpwd") {
-            out += "userpwd=******";
+        if (isSecretName(arg.substr(0, eq))) {
+            out += arg.substr(0, eq) + "=******";
         } else {
             out += arg;
         }
