@@ -1,10 +1,16 @@
 #include "game/core/ppSKDController.h"
 
-#include "engine/base/Log.h"
-
 ppSKDController* ppSKDController::sharedInstance() {
     static ppSKDController* controller = new ppSKDController();
     return controller;
 }
 
-void ppSKDController::loginPressDown() { engine::log("ppSKDController::loginPressDown: not built yet"); }
+int ppSKDController::init() { return 1; }
+
+void ppSKDController::loginPressDown() {}
+
+void ppSKDController::ppCenterPressDown() {}
+
+void ppSKDController::buy(int /*yuan*/, int /*ingots*/) {}
+
+int ppSKDController::ppSYPPMoneyRequest() { return 0; }
