@@ -3,7 +3,6 @@
 // before this one.
 
 #include <jni.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <memory>
@@ -62,13 +61,7 @@ JNIEXPORT jint JNICALL Java_org_pelrova_ambertide_BridgeTest_startServer(JNIEnv*
         return -1;
     }
     g_server = std::make_unique<testserver::TestGameServer>(std::move(scenario));
-    // The server's library ignores SIGPIPE when it starts; the VM's own
-    // handler (which ignores it too) is put back so that -Xcheck:jni sees
-    // its handlers unchanged.
-    struct sigaction vmPipe {};
-    sigaction(SIGPIPE, nullptr, &vmPipe);
     const int port = g_server->start();
-    sigaction(SIGPIPE, &vmPipe, nullptr);
     if (port <= 0) return -1;
 
     HttpPost::setBaseUrl(g_server->baseUrl().c_str());
