@@ -8,6 +8,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/director/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/IMEDispatcher.h"
 #include "host/SceneDump.h"
 
 namespace {
@@ -146,7 +147,11 @@ void HostRunner::execute(const HostScript::Command& command) {
             break;
         }
         case Kind::Type:
-            m_out << "type: no edit box has the focus\n";
+            if (engine::IMEDispatcher::getInstance()->dispatchInsertText(command.text)) {
+                step();
+            } else {
+                m_out << "type: no edit box has the focus\n";
+            }
             break;
         case Kind::Back:
             director->injectBackKey();

@@ -1,5 +1,7 @@
 #include "engine/resources/SpriteFrame.h"
 
+#include "engine/resources/ContentScale.h"
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect) {
@@ -12,6 +14,22 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
     frame->autorelease();
     return frame;
 }
+
+SpriteFrame* SpriteFrame::createWithPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+                                           const Point& offsetInPixels, const Size& originalSizeInPixels) {
+    const float scale = ContentScale::get();
+    const Rect rect(rectInPixels.origin / scale, rectInPixels.size / scale);
+    return create(texture, rect, rotated, offsetInPixels / scale, originalSizeInPixels / scale);
+}
+
+Rect SpriteFrame::getRectInPixels() const {
+    const float scale = ContentScale::get();
+    return Rect(m_rect.origin * scale, m_rect.size * scale);
+}
+
+Point SpriteFrame::getOffsetInPixels() const { return m_offset * ContentScale::get(); }
+
+Size SpriteFrame::getOriginalSizeInPixels() const { return m_originalSize * ContentScale::get(); }
 
 SpriteFrame::SpriteFrame(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
                          const Size& originalSize)

@@ -10,12 +10,20 @@
 namespace engine {
 
 // A rectangle of a texture, as a sprite sheet describes it. Rectangles and
-// offsets are in points.
+// offsets are in points; the pixel forms are the points times the content
+// scale (a sheet's own values, since sheets are written in texture pixels).
 class SpriteFrame : public Ref {
 public:
     static SpriteFrame* create(Texture2D* texture, const Rect& rect);
     static SpriteFrame* create(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
                                const Size& originalSize);
+    // The same from values in texture pixels, divided by the content scale.
+    static SpriteFrame* createWithPixels(Texture2D* texture, const Rect& rectInPixels, bool rotated,
+                                         const Point& offsetInPixels, const Size& originalSizeInPixels);
+
+    Rect getRectInPixels() const;
+    Point getOffsetInPixels() const;
+    Size getOriginalSizeInPixels() const;
 
     Texture2D* getTexture() const { return m_texture.get(); }
     const Rect& getRect() const { return m_rect; }

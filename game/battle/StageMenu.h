@@ -7,6 +7,8 @@
 // The stage menu.
 class StageMenu : public engine::Layer {
 public:
+    static StageMenu* create();
+
     std::string getClassName() const override { return "StageMenu"; }
 
     // Routed replies while this screen is registered in DataModel (scene id 2).

@@ -3,6 +3,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/director/Director.h"
+#include "game/core/DDPlayMusic.h"
+#include "game/core/FFSoundManager.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GameHomeLayer.h"
 #include "game/core/HttpPost.h"
@@ -29,8 +31,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     if (g_bTestVersion) director->setDisplayStats(true);
     director->setAnimationInterval(1.0 / 60.0);
 
-    // SOUND TASK: create the audio wrapper and preload the common sounds here
-    // (FFSoundManager::getIntance()->preload()).
+    FFSoundManager::getIntance()->preload();
 
     director->runWithScene(GameHomeLayer::scene());
     g_bRetinaDisplay = director->getWinSizeInPixels().height != 320.0f;
@@ -46,9 +47,8 @@ void GameApplication::applicationDidEnterBackground() {
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
-    // SOUND TASK: resume the background music only when DDPlayMusic's music
-    // switch is on and the effects only when its effect switch is on:
-    //   if (music switch) engine::AudioEngine::getInstance()->resumeBackgroundMusic();
-    //   if (effect switch) engine::AudioEngine::getInstance()->resumeAllEffects();
-    // Until the switches exist both stay paused.
+    DDPlayMusic* switches = DDPlayMusic::getIntance();
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (switches->isMusicOn()) audio->resumeBackgroundMusic();
+    if (switches->isEffectOn()) audio->resumeAllEffects();
 }

@@ -1,5 +1,6 @@
 #include "game/core/HttpPost.h"
 
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +8,10 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/scene/Scene.h"
 #include "game/battle/COverScene.h"
 #include "game/battle/CHeroSetingScene.h"
 #include "game/battle/GameLayer.h"
@@ -20,6 +23,7 @@
 #include "game/core/GameHomeLayer.h"
 #include "game/core/Q360SDKController.h"
 #include "game/core/records/JsonField.h"
+#include "game/ui/DDWarningMenu.h"
 #include "platform/ProtectedStorage.h"
 
 HttpPost* g_pHttpPost = HttpPost::getInstance();
@@ -63,6 +67,13 @@ void bodyText(engine::HttpResponse* response, const char*& begin, const char*& e
 // after the HTTP client's own time-outs.
 constexpr double kChannelReloginTimeout =
     (engine::HttpClient::kDefaultConnectTimeoutMs + engine::HttpClient::kDefaultReadTimeoutMs) / 1000.0;
+
+// Query arguments whose values never reach a log line.
+bool isSecretName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("pwd") != std::string::npos || name.find("password") != std::string::npos ||
+           name.find("token") != std::string::npos;
+}
 
 int low32(long long value) { return static_cast<int>(static_cast<unsigned int>(value & 0xffffffffLL)); }
 
@@ -331,8 +342,8 @@ std::string HttpPost::maskSecrets(const std::string& url) {
         const size_t amp = url.find('&', start);
         const std::string arg = url.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
         const size_t eq = arg.find('=');
-        if (arg.substr(0, eq) == "userpwd") {
-            out += "userpwd=******";
+        if (isSecretName(arg.substr(0, eq))) {
+            out += arg.substr(0, eq) + "=******";
         } else {
             out += arg;
         }
@@ -588,11 +599,6 @@ void HttpPost::parseMsg(const char* text) {
 
 // --- the warning dialog
 
-#if __has_include("game/ui/DDWarningMenu.h")
-#include "engine/director/Director.h"
-#include "engine/scene/Scene.h"
-#include "game/ui/DDWarningMenu.h"
-
 void HttpPost::openWarning(const std::string& text, int mode) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
     if (!running) return;
@@ -603,9 +609,3 @@ void HttpPost::openWarning(const std::string& text, int mode) {
     menu->setMode(mode);
     running->addChild(menu, 50000, 550);
 }
-#else
-void HttpPost::openWarning(const std::string& /*text*/, int /*mode*/) {
-    // The warning dialog comes with the dialogs; until then the decision is
-    // only visible through decideError.
-}
-#endif

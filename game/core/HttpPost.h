@@ -93,13 +93,15 @@ public:
     // every other byte becomes %XX.
     static std::string encodeQueryValue(const std::string& value);
     static std::string encodeQueryValue(const char* value);
-    // The URL as it may be logged: the value of every "userpwd" argument of
-    // the query replaced by asterisks.
+    // The URL as it may be logged: the value of every query argument whose
+    // name holds "pwd", "password" or "token" (any case), "userpwd" first of
+    // all, replaced by asterisks.
     static std::string maskSecrets(const std::string& url);
 
     // Base URL of the requests: the build's game server, or its test server
-    // with g_bTestServer. setBaseUrl overrides it (tests, the host); null or
-    // empty goes back to the build's.
+    // with g_bTestServer. setBaseUrl overrides it (the host, and tests that
+    // talk to a loopback game server); null or empty goes back to the build's.
+    // Tests without a server swap the engine HttpClient's transport instead.
     static const char* defaultBaseUrl();
     static void setBaseUrl(const char* url);
     static std::string getBaseUrl();

@@ -131,3 +131,83 @@ TEST_F(HostRunnerTest, EmptyScriptRunsAnEmptySceneForTheGivenTime) {
 }
 
 }  // namespace
+
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemLabel.h"
+
+namespace {
+
+TEST_F(HostRunnerTest, ScriptedTapPressesAMenuItemAndTheDumpShowsIt) {
+    HostOptions options;
+    options.fast = true;
+    std::ostringstream out;
+    HostRunner runner(out);
+    runner.setUp(options);
+
+    int pressed = 0;
+    auto* scene = engine::Scene::create();
+    auto* label = engine::LabelTTF::create("开始", "Arial-BoldMT", 20);
+    auto* item = engine::MenuItemLabel::create(label, [&](engine::Ref*) { ++pressed; });
+    item->setPosition(480, 260);
+    item->setTag(4);
+    auto* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(0, 0);
+    scene->addChild(menu, 4);
+    engine::Director::getInstance()->runWithScene(scene);
+
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("tap 100 100\ntap 480 260\ndump\n", error));
+    runner.run(script);
+    EXPECT_EQ(pressed, 1);
+    const std::string dump = out.str();
+    EXPECT_NE(dump.find("Scene tag=-1 z=0"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("  Menu tag=-1 z=4"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("    MenuItemLabel tag=4 z=0 pos=(480,260) visible=1"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("开始"), std::string::npos) << dump;
+}
+
+}  // namespace
+
+#include "engine/nodes/Scale9Sprite.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/IMEDispatcher.h"
+
+namespace {
+
+TEST_F(HostRunnerTest, TypedTextGoesToTheTappedEditBoxAndPasswordsStayHidden) {
+    auto* textures = engine::TextureCache::getInstance();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+    HostOptions options;
+    options.fast = true;
+    std::ostringstream out;
+    HostRunner runner(out);
+    runner.setUp(options);
+
+    auto* scene = engine::Scene::create();
+    auto* account = engine::EditBox::create(engine::Size(300, 40), engine::Scale9Sprite::create("canClick.png"));
+    account->setPosition(550, 394);
+    auto* password = engine::EditBox::create(engine::Size(300, 40), engine::Scale9Sprite::create("canClick.png"));
+    password->setPosition(550, 329);
+    password->setInputFlag(engine::EditBox::InputFlag::Password);
+    scene->addChild(account);
+    scene->addChild(password);
+    engine::Director::getInstance()->runWithScene(scene);
+
+    HostScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("type nobody\ntap 550 394\ntype lord 主公\ntap 550 329\ntype s3cret\ndump\n", error));
+    runner.run(script);
+    EXPECT_EQ(account->getText(), "lord 主公");
+    EXPECT_EQ(password->getText(), "s3cret");
+    const std::string printed = out.str();
+    EXPECT_NE(printed.find("type: no edit box has the focus"), std::string::npos);
+    EXPECT_NE(printed.find("lord 主公"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("s3cret"), std::string::npos) << printed;
+    engine::IMEDispatcher::getInstance()->reset();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+}
+
+}  // namespace

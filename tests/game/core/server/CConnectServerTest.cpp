@@ -11,7 +11,6 @@ namespace {
 using servertest::ServerClientTest;
 
 TEST_F(ServerClientTest, BuilderPaths) {
-    if (g_bPPVersion) GTEST_SKIP() << "the PP build sends no login";
     CConnectServer* s = CConnectServer::sharedConnectServer();
     s->setSN("7c41e09b");
     // An account with the characters a query gives meaning to, a space and
@@ -50,7 +49,8 @@ TEST_F(ServerClientTest, BuilderPaths) {
     std::vector<std::string> expected;
     for (const Case& c : cases) {
         EXPECT_EQ(c.build(), 1) << c.path;
-        expected.push_back(c.path);
+        // The PP build logs in through its channel and sends nothing.
+        if (!(g_bPPVersion && c.path.rfind("/?ct=info&sn=", 0) == 0)) expected.push_back(c.path);
     }
     ASSERT_TRUE(flush());
     EXPECT_EQ(sentPaths(), expected);

@@ -10,6 +10,7 @@
 #include "engine/director/Director.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/scene/Scene.h"
+#include "game/core/DDPlayMusic.h"
 #include "game/core/GameApplication.h"
 #include "game/core/GameGlobals.h"
 #include "game/core/GameHomeLayer.h"
@@ -84,22 +85,57 @@ TEST_F(GameApplicationTest, LaunchSettingsByFrameHeight) {
     }
 }
 
-TEST_F(GameApplicationTest, BackgroundAndForeground) {
+TEST_F(GameApplicationTest, LaunchPreloadsTheCommonSounds) {
+    GameApplication app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    audio->playBackgroundMusic("BGM10002.mp3", true);
-    const unsigned effect = audio->playEffect("MEU10004.mp3", true);
+    EXPECT_TRUE(audio->isMusicLoaded("BGM10001.mp3"));
+    EXPECT_TRUE(audio->isMusicLoaded("BGM10003.mp3"));
+    EXPECT_TRUE(audio->isEffectLoaded("MEU10001.mp3"));
+    EXPECT_TRUE(audio->isEffectLoaded("CHR10007.mp3"));
+}
 
+// Back from the background, each sound resumes only when its switch is on.
+TEST_F(GameApplicationTest, BackgroundAndForeground) {
+    using Music = engine::AudioEngine::MusicState;
+    using Effect = engine::AudioEngine::EffectState;
+    struct Case {
+        bool musicOn, effectsOn;
+        Music music;
+        Effect effect;
+    };
+    const std::vector<Case> cases = {
+        {true, true, Music::Playing, Effect::Playing},
+        {false, true, Music::Paused, Effect::Playing},
+        {true, false, Music::Playing, Effect::Paused},
+        {false, false, Music::Paused, Effect::Paused},
+    };
+    DDPlayMusic* switches = DDPlayMusic::getIntance();
+    const bool savedMusic = switches->isMusicOn();
+    const bool savedEffects = switches->isEffectOn();
     auto app = std::make_unique<GameApplication>();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
-    app->applicationDidEnterBackground();
-    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
-    EXPECT_EQ(audio->getMusicState(), engine::AudioEngine::MusicState::Paused);
-    EXPECT_EQ(audio->getEffectState(effect), engine::AudioEngine::EffectState::Paused);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "music " << c.musicOn << ", effects " << c.effectsOn);
+        audio->playBackgroundMusic("BGM10002.mp3", true);
+        const unsigned effect = audio->playEffect("MEU10004.mp3", true);
+        switches->setMusicOn(c.musicOn);
+        switches->setEffectOn(c.effectsOn);
 
-    app->applicationWillEnterForeground();
-    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
-    // The sound switches decide what resumes; until they exist nothing does.
-    EXPECT_EQ(audio->getMusicState(), engine::AudioEngine::MusicState::Paused);
+        app->applicationDidEnterBackground();
+        EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+        EXPECT_EQ(audio->getMusicState(), Music::Paused);
+        EXPECT_EQ(audio->getEffectState(effect), Effect::Paused);
+
+        app->applicationWillEnterForeground();
+        EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+        EXPECT_EQ(audio->getMusicState(), c.music);
+        EXPECT_EQ(audio->getEffectState(effect), c.effect);
+        audio->stopAllEffects();
+    }
+    switches->setMusicOn(savedMusic);
+    switches->setEffectOn(savedEffects);
     app.reset();
 }
 

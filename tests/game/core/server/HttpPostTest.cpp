@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "ServerTestSupport.h"
+#include "engine/base/Clock.h"
+#include "tests/platform/RecordingJavaBridge.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/nodes/LabelTTF.h"
+#include "game/ui/DDWarningMenu.h"
 
 namespace {
 
@@ -148,6 +152,47 @@ TEST_F(ServerClientTest, ProcessErrorLogsIdAndCode) {
     EXPECT_TRUE(transport->seen().empty());
 }
 
+TEST_F(ServerClientTest, ErrorDialogsOnTheRunningScene) {
+    struct Case {
+        int id;
+        int code;
+        const char* text;  // null: no dialog
+        int mode;
+    };
+    const std::vector<Case> cases = {
+        {3, 411, "用户名或密码错误", 0}, {7, 438, "主公行动值已为0", 1}, {4, 438, nullptr, 0},
+        {7, 400, "网络异常: 7, 400", 1}, {4, 411, nullptr, 0},        {7, 404, nullptr, 0},
+        {7, 401, nullptr, 0},           {4, 401, nullptr, 0},        {20, 409, "关卡信息有误", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "id " << c.id << " code " << c.code);
+        while (engine::Node* old = scene->getChildByTag(550)) scene->removeChild(old);
+        HttpPost::getInstance()->resetSession();
+        HttpPost::processError(c.id, c.code);
+        if (!c.text) {
+            EXPECT_EQ(warningDialogs(), 0u);
+            continue;
+        }
+        ASSERT_EQ(warningDialogs(), 1u);
+        auto* dialog = dynamic_cast<DDWarningMenu*>(scene->getChildByTag(550));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->getZOrder(), 50000);
+        EXPECT_EQ(dialog->getPosition(), engine::Point(0, 0));
+        EXPECT_EQ(dialog->getMode(), c.mode);
+        ASSERT_NE(dialog->getLabel(), nullptr);
+        EXPECT_EQ(dialog->getLabel()->getString(), c.text);
+    }
+    ASSERT_TRUE(flush());
+}
+
+// Without a running scene there is nowhere to show it: nothing happens.
+TEST_F(ServerClientTest, ErrorWithoutARunningScene) {
+    engine::Director::getInstance()->reset();
+    testsupport::LogCapture log;
+    HttpPost::processError(3, 411);
+    EXPECT_TRUE(log.contains("err code: 3, 411 in HttpPost::processError"));
+}
+
 // Code 401 logs in again at once, once: not again while that login is under
 // way, nor for a 401 that answers it.
 TEST_F(ServerClientTest, Relogin401StartsOnceWhileInFlight) {
@@ -160,15 +205,25 @@ TEST_F(ServerClientTest, Relogin401StartsOnceWhileInFlight) {
     testsupport::LogCapture log;
 
     if (g_b360Version) {
+        testsupport::RecordingJavaBridge bridge;
+        testsupport::RecordingJavaBridge::Installed installed(&bridge);
         HttpPost::processError(19, 401);
         HttpPost::processError(20, 401);
-        size_t channelLogins = 0;
-        for (const std::string& line : log.lines())
-            channelLogins += line == "Q360SDKController::logInGame: not built yet" ? 1 : 0;
-        EXPECT_EQ(channelLogins, 1u);
+        EXPECT_EQ(bridge.count("logInGame"), 1u);
+        EXPECT_TRUE(log.contains("http relogin already under way"));
         EXPECT_TRUE(HttpPost::getInstance()->isReloginInFlight());
+        // The channel answers with reply 1401; then a new 401 logs in again.
         HttpPost::getInstance()->parseMsg(R"({"code":"200","id":"1401","data":{"usersn":"10001"}})");
         EXPECT_FALSE(HttpPost::getInstance()->isReloginInFlight());
+        HttpPost::processError(21, 401);
+        EXPECT_EQ(bridge.count("logInGame"), 2u);
+        // A channel that never answers holds the guard for the client's time-outs only.
+        engine::Clock::advance(89.0);
+        HttpPost::processError(22, 401);
+        EXPECT_EQ(bridge.count("logInGame"), 2u);
+        engine::Clock::advance(2.0);
+        HttpPost::processError(23, 401);
+        EXPECT_EQ(bridge.count("logInGame"), 3u);
         ASSERT_TRUE(flush());
         EXPECT_TRUE(transport->seen().empty());
         return;
@@ -274,13 +329,15 @@ TEST(HttpPostQuery, EncodeQueryValue) {
     EXPECT_EQ(HttpPost::encodeQueryValue(static_cast<const char*>(nullptr)), "");
 }
 
-TEST(HttpPostQuery, MaskSecretsHidesEveryUserpwd) {
+TEST(HttpPostQuery, MaskSecretsHidesPasswordsAndTokens) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"http://h/?ct=info&sn=1&userid=a&userpwd=secret", "http://h/?ct=info&sn=1&userid=a&userpwd=******"},
         {"http://h/?userpwd=secret&userid=a", "http://h/?userpwd=******&userid=a"},
         {"http://h/?ac=reg&userpwd=x%26y&userpwd=z", "http://h/?ac=reg&userpwd=******&userpwd=******"},
         {"http://h/?ct=info&userpwd=", "http://h/?ct=info&userpwd=******"},
-        {"http://h/?ct=info&userpwdx=1&xuserpwd=2", "http://h/?ct=info&userpwdx=1&xuserpwd=2"},
+        {"http://h/?ct=info&userid=pwd&sn=1", "http://h/?ct=info&userid=pwd&sn=1"},
+        // Other secrets the activity may hand in go the same way.
+        {"http://h/?ac=login&accessToken=abc&pwd=x&usersn=9", "http://h/?ac=login&accessToken=******&pwd=******&usersn=9"},
         {"http://h/placard.txt", "http://h/placard.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(HttpPost::maskSecrets(c.first), c.second) << c.first;

@@ -1,0 +1,5 @@
+#include "battle/BaseData.h"
+
+BaseData::BaseData() {}
+
+BaseData::~BaseData() {}

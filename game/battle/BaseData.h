@@ -1,0 +1,7 @@
+#pragma once
+
+class BaseData {
+public:
+    BaseData();
+    ~BaseData();
+};

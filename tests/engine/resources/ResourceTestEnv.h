@@ -1,0 +1,57 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/ContentScale.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+
+namespace restest {
+
+inline std::string fixturesRoot() { return std::string(AT_FIXTURES_DIR) + "/resources/"; }
+
+// Points the file utilities at the resource fixtures and leaves every cache
+// empty before and after each test.
+class ResourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::FileUtils::getInstance()->setResourceRoot(fixturesRoot());
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        engine::ContentScale::set(1.0f);
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        engine::FileUtils::getInstance()->setResourceRoot("./");
+        engine::ContentScale::set(1.0f);
+    }
+
+    // What the director does once per frame around the scheduler.
+    static void runFrame() {
+        engine::MainThreadQueue::getInstance()->drain();
+        engine::AutoreleasePool::getInstance()->drain();
+    }
+
+private:
+    static void reset() {
+        engine::TextureCache* textures = engine::TextureCache::getInstance();
+        textures->cancelAsyncLoads();
+        textures->setAsyncHold(false);
+        textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+        textures->setPlaceholderSize(64, 64);
+        textures->clearMissingLog();
+        engine::MainThreadQueue::getInstance()->drain();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::AnimationCache::getInstance()->removeAll();
+        textures->removeAllTextures();
+        engine::AutoreleasePool::getInstance()->drain();
+    }
+};
+
+}  // namespace restest
