@@ -1,0 +1,7 @@
+#include "items/CMosaicMenu.h"
+
+#include "engine/base/Log.h"
+
+void CMosaicMenu::doConfirm() {
+    engine::log("CMosaicMenu::doConfirm: not built yet");
+}

@@ -1,0 +1,3 @@
+#include "ui/DDWarningProp.h"
+
+DDWarningProp::~DDWarningProp() = default;
