@@ -1,0 +1,146 @@
+// Server replies as the engine's HTTP client hands them over: the envelope is
+// cut out of the body (getResponseString) and handed to HttpPost::parseMsg
+// with one of the scene ids current and every routed screen registered.
+// Input: byte 0 picks the scene id, byte 1 bit 0 fails the transfer; the
+// rest is the body.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/scene/Scene.h"
+#include "game/battle/COverScene.h"
+#include "game/battle/CHeroSetingScene.h"
+#include "game/battle/GameLayer.h"
+#include "game/battle/StageMenu.h"
+#include "game/battle/SysMenu.h"
+#include "game/core/CConnectServer.h"
+#include "game/core/DataModel.h"
+#include "game/core/GameGlobals.h"
+#include "game/core/GameHomeLayer.h"
+#include "game/core/HttpPost.h"
+#include "platform/ProtectedStorage.h"
+#include "support/MemoryProtectedStorage.h"
+
+namespace {
+
+// A re-login would send a request: nothing leaves the process.
+class OfflineTransport : public engine::HttpTransport {
+public:
+    void perform(const Transfer&, Outcome& outcome, const std::atomic<bool>&) override {
+        outcome.completed = false;
+        outcome.error = "offline";
+    }
+};
+
+// The routed screens; the handlers read the reply again as the real ones do.
+struct Title : GameHomeLayer {
+    void showRecv(const char* text) override { readAgain(text); }
+    static void readAgain(const char* text) {
+        Json::Value root;
+        int code = 0;
+        int id = 0;
+        HttpPost::readEnvelope(text, root, code, id);
+        HttpPost::dataObject(root);
+    }
+};
+struct CityMap : SysMenu {
+    void showRecv(const char* text) override { Title::readAgain(text); }
+};
+struct Stages : StageMenu {
+    void showRecv(const char* text) override { Title::readAgain(text); }
+};
+struct Battle : GameLayer {
+    void showRecv(const char* text) override { Title::readAgain(text); }
+};
+struct Lineup : CHeroSetingScene {
+    void showRecv(const char* text) override { Title::readAgain(text); }
+};
+struct Result : COverScene {
+    void showRevc(const char* text) override { Title::readAgain(text); }
+};
+
+const int kSceneIds[] = {DataModel::kSceneNone,       DataModel::kSceneCityMap, DataModel::kSceneStageMenu,
+                         DataModel::kSceneBattle,     DataModel::kSceneHeroLineup, DataModel::kSceneTitle,
+                         DataModel::kSceneResult};
+
+testsupport::MemoryProtectedStorage g_storage;
+Title* g_title;
+CityMap* g_cityMap;
+Stages* g_stages;
+Battle* g_battle;
+Lineup* g_lineup;
+Result* g_result;
+engine::Scene* g_scene;
+
+void registerScreens(int sceneId) {
+    DataModel* model = DataModel::getModel();
+    model->reset();
+    model->setTitle(g_title);
+    model->setCityMap(g_cityMap);
+    model->setStageMenu(g_stages);
+    model->setBattle(g_battle);
+    model->setHeroSeting(g_lineup);
+    model->setOverScene(g_result);
+    model->setSceneId(sceneId);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::init();
+    platform::ProtectedStorage::set(&g_storage);
+    HttpPost::setBaseUrl("http://fuzz.invalid");
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
+    // Screens live for the whole run (held by one reference each).
+    g_title = new Title();
+    g_cityMap = new CityMap();
+    g_stages = new Stages();
+    g_battle = new Battle();
+    g_lineup = new Lineup();
+    g_result = new Result();
+    g_title->init();
+    g_cityMap->init();
+    g_stages->init();
+    g_battle->init();
+    g_lineup->init();
+    g_result->init();
+    // Dialogs for error codes open on this scene.
+    g_scene = engine::Scene::create();
+    g_scene->retain();
+    engine::Director::getInstance()->runWithScene(g_scene);
+    fuzzsupport::endOfInput();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    resetPlayerState();
+    CConnectServer::sharedConnectServer()->resetLoginState();
+    HttpPost* client = HttpPost::getInstance();
+    client->resetSession();
+    registerScreens(kSceneIds[data[0] % (sizeof kSceneIds / sizeof kSceneIds[0])]);
+
+    auto* response = new engine::HttpResponse(nullptr);
+    response->setSucceed((data[1] & 1) == 0);
+    response->setResponseCode(200);
+    response->setResponseData(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+
+    HttpPost::getResponseTag(response);
+    HttpPost::getResponseStatus(response);
+    HttpPost::getResponseTxt(response);
+    client->parseMsg(HttpPost::getResponseString(response));
+    response->release();
+
+    // What a frame would do: deliver any re-login answer, drop the dialogs.
+    engine::MainThreadQueue::getInstance()->drain();
+    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
+    fuzzsupport::endOfInput();
+    return 0;
+}

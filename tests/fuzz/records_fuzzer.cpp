@@ -1,0 +1,82 @@
+// Wire records: the "data" of a reply (or the whole text) parsed with the
+// bounded reader and decoded into every record; the battle set-up and the
+// hero records must also come back unchanged from their own text form.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "game/core/records/JsonField.h"
+#include "game/core/records/enemy_data.h"
+#include "game/core/records/gameOver_data.h"
+#include "game/core/records/game_data.h"
+#include "game/core/records/gk_data.h"
+#include "game/core/records/hero_data.h"
+#include "game/core/records/lodin_data.h"
+#include "game/core/records/tower_data.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "records_fuzzer: %s\n", what);
+    std::abort();
+}
+
+void decodeAll(const Json::Value& value) {
+    lodin_data login;
+    login.decode(value);
+    login.decode(value);  // reused for every login
+
+    enemy_data enemies;
+    enemies.decode(value);
+    tower_data towers;
+    towers.decode(value);
+    gk_data stage;
+    stage.decode(value);
+    hero_data heroes;
+    heroes.decode(value);
+    gameOver_data result;
+    result.decode(value);
+
+    game_data setup;
+    setup.decode(value);
+    // The battle copies its set-up through the styled text.
+    game_data copy;
+    check(copy.decode(JsonField::styled(setup.encode())), "game_data text does not parse");
+    check(copy == setup, "game_data changed through encode and decode");
+
+    for (const gk_data::_class_hero& hero : stage.hero) {
+        hero_data::_class_hero back;
+        check(back.decode(hero.encode2string()), "hero text does not parse");
+        check(static_cast<const HeroRecord&>(back) == static_cast<const HeroRecord&>(hero),
+              "hero changed through encode2string and decode");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::init();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* begin = reinterpret_cast<const char*>(data);
+    Json::Value root;
+    if (JsonField::parse(begin, begin + size, root)) {
+        decodeAll(root);
+        if (const Json::Value* inner = JsonField::member(root, "data")) decodeAll(*inner);
+    }
+
+    // The two records that read text themselves.
+    const std::string text(begin, size);
+    game_data setup;
+    setup.decode(text);
+    hero_data::_class_hero hero;
+    hero.decode(text);
+    fuzzsupport::endOfInput();
+    return 0;
+}
