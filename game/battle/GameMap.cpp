@@ -105,7 +105,7 @@ bool GameMap::objectPoint(const std::string& group, const std::string& name, Poi
 }
 
 template <typename Name>
-std::vector<Point> GameMap::numberedPoints(const std::string& group, Name&& name, float factor) const {
+std::vector<Point> GameMap::numberedPoints(const std::string& group, Name&& name, int factor) const {
     std::vector<Point> points;
     const TMXObjectGroup* objects = objectGroupNamed(group);
     if (!objects) return points;
@@ -113,9 +113,9 @@ std::vector<Point> GameMap::numberedPoints(const std::string& group, Name&& name
         const ValueMap* object = objects->objectNamed(name(n));
         if (!object) break;
         // Whole pixels, scaled before they become floats.
-        const int x = valueForKey(*object, "x").asInt();
-        const int y = valueForKey(*object, "y").asInt();
-        points.emplace_back(static_cast<float>(x) * factor, static_cast<float>(y) * factor);
+        const int64_t x = valueForKey(*object, "x").asInt();
+        const int64_t y = valueForKey(*object, "y").asInt();
+        points.emplace_back(static_cast<float>(x * factor), static_cast<float>(y * factor));
     }
     return points;
 }
@@ -125,16 +125,16 @@ void GameMap::getObjectsDate() {
     Point castle;
     if (!objectPoint("objects", "end", castle)) log("GameMap: no object \"end\" in group \"objects\"");
     model->castlePoint = castle;
-    model->pathStarts = numberedPoints("skill", [](int n) { return numbered("start_%d", n); }, 1.0f);
+    model->pathStarts = numberedPoints("skill", [](int n) { return numbered("start_%d", n); }, 1);
 }
 
 void GameMap::getSkillPiont() {
     DataModel::getModel()->skillPoints =
-        numberedPoints("skill", [](int n) { return numbered("skill%d", n); }, 2.0f);
+        numberedPoints("skill", [](int n) { return numbered("skill%d", n); }, 2);
 }
 
 std::vector<Point> GameMap::findTheBuildAndRecords() const {
-    return numberedPoints("buildable", [](int n) { return numbered("buildable%d", n); }, 1.0f);
+    return numberedPoints("buildable", [](int n) { return numbered("buildable%d", n); }, 1);
 }
 
 void GameMap::getWaypoint() {
@@ -143,7 +143,7 @@ void GameMap::getWaypoint() {
     for (int n = 1;; ++n) {
         const std::string group = numbered("way%d", n);
         if (!objectGroupNamed(group)) break;
-        lanes[n] = numberedPoints(group, [](int i) { return numbered("waypoint%d", i); }, 2.0f);
+        lanes[n] = numberedPoints(group, [](int i) { return numbered("waypoint%d", i); }, 2);
     }
 }
 
@@ -153,7 +153,7 @@ void GameMap::getRoad() {
     const TMXObjectGroup* group = objectGroupNamed("road");
     if (!group) return;
     for (int i = 1; group->objectNamed(numbered("road_%d_%d", i, 1)); ++i) {
-        roads.push_back(numberedPoints("road", [i](int j) { return numbered("road_%d_%d", i, j); }, 1.0f));
+        roads.push_back(numberedPoints("road", [i](int j) { return numbered("road_%d_%d", i, j); }, 1));
     }
 }
 

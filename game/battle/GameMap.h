@@ -80,7 +80,7 @@ private:
     bool objectPoint(const std::string& group, const std::string& name, engine::Point& out) const;
     // Points name(1), name(2), ... of a group up to the first missing one.
     template <typename Name>
-    std::vector<engine::Point> numberedPoints(const std::string& group, Name&& name, float factor) const;
+    std::vector<engine::Point> numberedPoints(const std::string& group, Name&& name, int factor) const;
     bool tileHasProperty(engine::TMXLayer* layer, int row, int column, const char* key) const;
 
     engine::TMXLayer* m_backgroundLayer = nullptr;
