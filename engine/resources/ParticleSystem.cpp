@@ -84,10 +84,17 @@ bool ParticleSystem::initWithTotalParticles(unsigned int totalParticles) {
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& folder) {
-    const float maxParticles = number(d, "maxParticles");
+    float maxParticles = number(d, "maxParticles");
     if (!(maxParticles >= 0.0f) || maxParticles > 4.0e9f) {
         log("particles: bad particle count in %s", m_plistFile.c_str());
         return false;
+    }
+    // Every live particle is kept in memory, and a high emission rate fills
+    // the whole count in one frame.
+    if (maxParticles > float(kMaxParticlesFromFile)) {
+        log("particles: %s asks for %.0f particles, kept to %u", m_plistFile.c_str(), double(maxParticles),
+            kMaxParticlesFromFile);
+        maxParticles = float(kMaxParticlesFromFile);
     }
     if (!initWithTotalParticles(static_cast<unsigned int>(maxParticles))) return false;
 

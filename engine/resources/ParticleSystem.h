@@ -22,6 +22,8 @@ public:
     static constexpr float kDurationInfinity = -1.0f;
     static constexpr float kStartSizeEqualToEndSize = -1.0f;
     static constexpr float kStartRadiusEqualToEndRadius = -1.0f;
+    // Largest "maxParticles" a particle file gets; more is cut to it.
+    static constexpr unsigned int kMaxParticlesFromFile = 65536;
 
     enum class EmitterMode { Gravity = 0, Radius = 1 };
     enum class PositionType { Free, Relative, Grouped };
