@@ -28,7 +28,7 @@ max_len() {
         image_header_fuzzer) echo 1024 ;;
         ini_reader_fuzzer|csv_fuzzer|java_text_fuzzer) echo 4096 ;;
         stage_file_fuzzer) echo 8192 ;;
-        tmx_fuzzer) echo 32768 ;;
+        tmx_fuzzer|battle_map_fuzzer) echo 32768 ;;
         tmx_layer_fuzzer) echo 20000 ;;
         *) echo 16384 ;;
     esac
@@ -39,8 +39,8 @@ dictionary() {
         stage_file_fuzzer|ini_reader_fuzzer) echo ini ;;
         csv_fuzzer) echo csv ;;
         image_header_fuzzer) echo image ;;
-        plist_fuzzer|sprite_sheet_fuzzer) echo plist ;;
-        tmx_fuzzer|tmx_layer_fuzzer) echo tmx ;;
+        plist_fuzzer|sprite_sheet_fuzzer|particles_fuzzer) echo plist ;;
+        tmx_fuzzer|tmx_layer_fuzzer|battle_map_fuzzer) echo tmx ;;
         java_text_fuzzer) echo url ;;
     esac
 }
@@ -50,8 +50,10 @@ fixtures() {
         stage_file_fuzzer|ini_reader_fuzzer) ls "$f"/battle/*.csv ;;
         image_header_fuzzer) ls "$f"/resources/*.png "$f"/resources/*.jpg "$f"/resources/async/* "$f"/nodes/*.png ;;
         plist_fuzzer) ls "$f"/resources/*.plist "$f"/resources/sheets/*.plist ;;
-        sprite_sheet_fuzzer) ls "$f"/resources/sheet*.plist "$f"/resources/sheets/*.plist ;;
-        tmx_fuzzer) ls "$f"/resources/*.tmx "$f"/resources/maps/*.tmx ;;
+        sprite_sheet_fuzzer) ls "$f"/resources/sheet*.plist "$f"/resources/sheets/*.plist "$f"/battle/sheets/*.plist ;;
+        particles_fuzzer) ls "$f"/resources/fire_forever.plist "$f"/resources/radial_burst.plist \
+            "$f"/resources/smoke_trail.plist "$f"/resources/embedded_texture.plist ;;
+        tmx_fuzzer) ls "$f"/resources/*.tmx "$f"/resources/maps/*.tmx "$f"/battle/maps/*.tmx ;;
     esac 2>/dev/null || true
 }
 
@@ -69,6 +71,13 @@ prepare_corpus() {
             http_reply_fuzzer) "$out/fuzz_seed_tool" "$dir" "${scenarios[@]}" >/dev/null ;;
             records_fuzzer) "$out/fuzz_seed_tool" --json "$dir" "${scenarios[@]}" >/dev/null ;;
         esac
+    fi
+    # The battle map's input starts with the hero's start and target tiles.
+    if [ "$name" = battle_map_fuzzer ]; then
+        for file in tests/fixtures/battle/maps/*.tmx; do
+            [ -e "$file" ] || continue
+            { printf '\x05\x02\x0a\x14'; cat "$file"; } >"$dir/fixture_$(basename "$file")"
+        done
     fi
 }
 
