@@ -7,7 +7,8 @@
 #   scripts/fuzz.sh [HARNESS...]       default: every harness
 #
 # FUZZ_SECONDS  seconds per harness (default 60)
-# FUZZ_JOBS     harnesses run at once (default: the number of cores)
+# FUZZ_JOBS     harnesses run at once (default: the number of cores, fewer
+#               when their memory limits would not fit)
 # FUZZ_RSS_MB   memory limit of one harness in MiB (default 1536)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +17,19 @@ bash scripts/deps.sh
 
 seconds="${FUZZ_SECONDS:-60}"
 rss_mb="${FUZZ_RSS_MB:-1536}"
-jobs="${FUZZ_JOBS:-$(nproc)}"
 out="$root/build/fuzz"
+if [ -n "${FUZZ_JOBS:-}" ]; then
+    jobs="$FUZZ_JOBS"
+else
+    # As many as there are cores, and as fit in memory at their limit (with 4 GiB to spare).
+    jobs="$(nproc)"
+    avail_mb="$(awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo 2>/dev/null || echo 0)"
+    if [ "${avail_mb:-0}" -gt 0 ]; then
+        fit=$(( (avail_mb - 4096) / rss_mb ))
+        [ "$fit" -lt 1 ] && fit=1
+        [ "$fit" -lt "$jobs" ] && jobs="$fit"
+    fi
+fi
 
 cmake -S tests/fuzz -B "$out" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$out" --parallel "$(nproc)"
@@ -87,6 +99,7 @@ else
     mapfile -t harnesses < <(grep -v '^$' "$out/fuzzers.txt")
 fi
 
+rm -rf "$out/tmp"
 mkdir -p "$out/artifacts" "$out/logs" "$out/tmp"
 export TMPDIR="$out/tmp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
