@@ -21,11 +21,11 @@ out="$root/build/fuzz"
 if [ -n "${FUZZ_JOBS:-}" ]; then
     jobs="$FUZZ_JOBS"
 else
-    # As many as there are cores, and as fit in memory at their limit (with 4 GiB to spare).
+    # As many as there are cores, and as fit in memory at their limit (with 2 GiB to spare).
     jobs="$(nproc)"
     avail_mb="$(awk '/^MemAvailable:/ {print int($2 / 1024)}' /proc/meminfo 2>/dev/null || echo 0)"
     if [ "${avail_mb:-0}" -gt 0 ]; then
-        fit=$(( (avail_mb - 4096) / rss_mb ))
+        fit=$(( (avail_mb - 2048) / rss_mb ))
         [ "$fit" -lt 1 ] && fit=1
         [ "$fit" -lt "$jobs" ] && jobs="$fit"
     fi
