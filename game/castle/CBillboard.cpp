@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "castle/CBillMask.h"
+#include "core/DDPlayMusic.h"
 #include "core/HttpPost.h"
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
@@ -111,6 +112,7 @@ void CBillboard::showText(const std::string& text, float height) {
 }
 
 void CBillboard::closeLayer(Ref* /*sender*/) {
+    DDPlayMusic::getIntance()->playMenuMusic(4);
     if (!m_bLoaded || !getParent()) return;
     // The call comes from one of the board's own buttons: keep it to the end
     // of the frame.

@@ -110,6 +110,7 @@ GameHomeLayer::~GameHomeLayer() {
         FFSoundManager::getIntance()->stopBgMu();
         playBackgroundMusic("BGM10002.mp3");
     }
+    if (m_pBillboard) m_pBillboard->release();
     DataModel::getModel()->clearTitle(this);
 }
 
@@ -172,6 +173,7 @@ bool GameHomeLayer::init() {
 
     m_pBillboard = CBillboard::create();
     if (m_pBillboard) {
+        m_pBillboard->retain();
         m_pBillboard->setPosition(Point(0.0f, 0.0f));
         addChild(m_pBillboard, kBillboardZ);
     }
@@ -317,13 +319,13 @@ void GameHomeLayer::onVersion(const std::string& version) {
     const VersionVerdict verdict = checkVersion(version);
     if (verdict == VersionVerdict::NewVersion) {
         myPopUpMenu* box = myPopUpMenu::getInstance();
-        box->popUpMenu(this, 1, myPopUpMenu::kKindNewVersion);
+        box->popUpMenu(nullptr, 1, myPopUpMenu::kKindNewVersion);
         box->setWarningString("游戏有新版本，请升级");
         return;
     }
     if (verdict == VersionVerdict::NewBuild) {
         myPopUpMenu* box = myPopUpMenu::getInstance();
-        box->popUpMenu(this, 2, myPopUpMenu::kKindNewVersion);
+        box->popUpMenu(nullptr, 2, myPopUpMenu::kKindNewVersion);
         box->setWarningString("游戏有新版本，是否升级？");
     }
     hideSpinner();

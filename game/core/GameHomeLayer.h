@@ -96,6 +96,7 @@ public:
     engine::Sprite* getSpinner() const { return m_pSpinner; }
     engine::Sprite* getBackground() const { return m_pBackground; }
     engine::Sprite* getLogo() const { return m_pLogo; }
+    // The notice board, also once it has closed (then it has no parent).
     CBillboard* getBillboard() const { return m_pBillboard; }
 
 protected:
@@ -120,6 +121,6 @@ private:
     engine::Sprite* m_pSpinner = nullptr;
     engine::Sprite* m_pBackground = nullptr;
     engine::Sprite* m_pLogo = nullptr;
-    CBillboard* m_pBillboard = nullptr;
+    CBillboard* m_pBillboard = nullptr;  // retained: it may close before the title goes
     bool m_initialised = false;
 };
