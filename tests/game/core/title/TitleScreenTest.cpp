@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,7 @@ struct VersionCase {
     int buttons;         // 0: no box
     bool spinnerTurns;   // still shown
 };
+std::ostream& operator<<(std::ostream& out, const VersionCase& c) { return out << c.version; }
 
 class VersionCheckTest : public TitleTest, public ::testing::WithParamInterface<VersionCase> {};
 
@@ -150,6 +152,9 @@ struct LoginCase {
     bool throughLoginLayer;  // else straight after the start-up
     bool castle;             // else the nickname layer
 };
+std::ostream& operator<<(std::ostream& out, const LoginCase& c) {
+    return out << "id_" << c.id << (*c.username ? "_named" : "_unnamed") << (c.throughLoginLayer ? "_typed" : "_direct");
+}
 
 class LoginReplyTest : public TitleTest, public ::testing::WithParamInterface<LoginCase> {};
 
@@ -278,6 +283,9 @@ struct SavedLoginCase {
     const char* password;
     bool logsIn;
 };
+std::ostream& operator<<(std::ostream& out, const SavedLoginCase& c) {
+    return out << (!c.account ? "nothing_saved" : *c.password ? "saved" : "empty_password");
+}
 
 class SavedLoginStartTest : public TitleTest, public ::testing::WithParamInterface<SavedLoginCase> {};
 
