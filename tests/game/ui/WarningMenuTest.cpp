@@ -120,10 +120,13 @@ TEST_F(WarningMenuTest, HalfScaleOnAWindow320PixelsHigh) {
         float width, height;
         float box, ok, backdrop;
     };
+    // Frames of 320 pixels and below get the half-size art (content scale
+    // 0.5), so their window is 320 pixels high.
     for (const Case& c : {Case{960, 640, 1.0f, 1.0f, 2.0f}, Case{480, 320, 0.5f, 0.5f, 1.0f},
-                          Case{800, 480, 1.0f, 1.0f, 2.0f}}) {
+                          Case{800, 480, 1.0f, 1.0f, 2.0f}, Case{360, 240, 0.5f, 0.5f, 1.0f}}) {
         SCOPED_TRACE(c.height);
         useFrame(c.width, c.height);
+        engine::Director::getInstance()->setContentScaleFactor(c.height > 320.0f ? 1.0f : 0.5f);
         DDWarningMenu* dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_FLOAT_EQ(dialog->getBox()->getScale(), c.box);
