@@ -296,10 +296,15 @@ TEST_F(ReloginDialogTest, OkEmptiesUserNumberLogsInAgainAndShowsTheCastle) {
 
     ASSERT_TRUE(flush());
     const std::vector<std::string> paths = sentPaths();
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/?ac=getsn");
-    EXPECT_EQ(paths[1].rfind("/?ct=info&sn=", 0), 0u) << paths[1];
-    EXPECT_NE(paths[1].find("&userid=lord&userpwd=secret"), std::string::npos) << paths[1];
+    if (g_bPPVersion) {
+        // The PP build logs in through its channel.
+        EXPECT_EQ(paths, std::vector<std::string>{"/?ac=getsn"});
+    } else {
+        ASSERT_EQ(paths.size(), 2u);
+        EXPECT_EQ(paths[0], "/?ac=getsn");
+        EXPECT_EQ(paths[1].rfind("/?ct=info&sn=", 0), 0u) << paths[1];
+        EXPECT_NE(paths[1].find("&userid=lord&userpwd=secret"), std::string::npos) << paths[1];
+    }
     EXPECT_NE(runningLayer<CMyCastle>(), nullptr);
 }
 
