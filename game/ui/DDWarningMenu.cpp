@@ -34,8 +34,8 @@ Point designPoint(float x, float y) {
     return Point(win.width * x / 960.0f, win.height * y / 640.0f);
 }
 
-// Full-size art is drawn at half scale on a 320-pixel-high window.
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
+// Full-size art is drawn at half scale on a window 320 pixels high (in pixels).
+bool isSmallWindow() { return Director::getInstance()->getWinSizeInPixels().height == 320.0f; }
 
 }  // namespace
 

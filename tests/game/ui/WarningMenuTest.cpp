@@ -120,10 +120,13 @@ TEST_F(WarningMenuTest, HalfScaleOnAWindow320PixelsHigh) {
         float width, height;
         float box, ok, backdrop;
     };
+    // Frames of 320 pixels and below get the half-size art (content scale
+    // 0.5), so their window is 320 pixels high.
     for (const Case& c : {Case{960, 640, 1.0f, 1.0f, 2.0f}, Case{480, 320, 0.5f, 0.5f, 1.0f},
-                          Case{800, 480, 1.0f, 1.0f, 2.0f}}) {
+                          Case{800, 480, 1.0f, 1.0f, 2.0f}, Case{360, 240, 0.5f, 0.5f, 1.0f}}) {
         SCOPED_TRACE(c.height);
         useFrame(c.width, c.height);
+        engine::Director::getInstance()->setContentScaleFactor(c.height > 320.0f ? 1.0f : 0.5f);
         DDWarningMenu* dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_FLOAT_EQ(dialog->getBox()->getScale(), c.box);
@@ -293,10 +296,15 @@ TEST_F(ReloginDialogTest, OkEmptiesUserNumberLogsInAgainAndShowsTheCastle) {
 
     ASSERT_TRUE(flush());
     const std::vector<std::string> paths = sentPaths();
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/?ac=getsn");
-    EXPECT_EQ(paths[1].rfind("/?ct=info&sn=", 0), 0u) << paths[1];
-    EXPECT_NE(paths[1].find("&userid=lord&userpwd=secret"), std::string::npos) << paths[1];
+    if (g_bPPVersion) {
+        // The PP build logs in through its channel.
+        EXPECT_EQ(paths, std::vector<std::string>{"/?ac=getsn"});
+    } else {
+        ASSERT_EQ(paths.size(), 2u);
+        EXPECT_EQ(paths[0], "/?ac=getsn");
+        EXPECT_EQ(paths[1].rfind("/?ct=info&sn=", 0), 0u) << paths[1];
+        EXPECT_NE(paths[1].find("&userid=lord&userpwd=secret"), std::string::npos) << paths[1];
+    }
     EXPECT_NE(runningLayer<CMyCastle>(), nullptr);
 }
 
