@@ -15,6 +15,7 @@
 #include "engine/resources/TextureCache.h"
 #include "tests/game/core/server/ServerTestSupport.h"
 #include "tests/game/ui/UiFixture.h"
+#include "tests/platform/RecordingJavaBridge.h"
 #include "ui/DDWarningMenu.h"
 #include "ui/DDWarningProp.h"
 
@@ -290,15 +291,18 @@ TEST_F(ReloginDialogTest, OkEmptiesUserNumberLogsInAgainAndShowsTheCastle) {
     ASSERT_TRUE(flush());
     EXPECT_TRUE(sentPaths().empty());
 
+    testsupport::RecordingJavaBridge bridge;
+    testsupport::RecordingJavaBridge::Installed installed(&bridge);
     engine::Director::getInstance()->injectTapAt(Point(480, 300));
     EXPECT_STREQ(g_szUserID, "");
     EXPECT_EQ(warningDialogs(), 0u);
 
     ASSERT_TRUE(flush());
     const std::vector<std::string> paths = sentPaths();
-    if (g_bPPVersion) {
-        // The PP build logs in through its channel.
+    if (g_b360Version || g_bPPVersion) {
+        // The channel builds log in through their channel.
         EXPECT_EQ(paths, std::vector<std::string>{"/?ac=getsn"});
+        EXPECT_EQ(bridge.count("logInGame"), g_b360Version ? 1u : 0u);
     } else {
         ASSERT_EQ(paths.size(), 2u);
         EXPECT_EQ(paths[0], "/?ac=getsn");
