@@ -7,6 +7,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/IMEDispatcher.h"
 #include "host/SceneDump.h"
@@ -105,6 +106,7 @@ void HostRunner::setUp(const HostOptions& options) {
 }
 
 void HostRunner::step() {
+    if (m_options.fast) waitForNetwork();
     engine::Director::getInstance()->mainLoop(kFrameInterval);
     ++m_frames;
     reportSceneChange();
@@ -114,6 +116,17 @@ void HostRunner::step() {
         const double due = m_realStart + m_gameTime;
         const double now = wallSeconds();
         if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+    }
+}
+
+// On the virtual clock a frame takes no real time, so a reply from the
+// server would always seem late: each frame waits (within a real-time bound)
+// for the requests in flight to come back, as if the network were instant.
+void HostRunner::waitForNetwork() {
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    const double limit = wallSeconds() + kNetworkWaitSeconds;
+    while (client->transfersInFlight() > 0 && wallSeconds() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -27,6 +27,8 @@ struct HostOptions {
 class HostRunner {
 public:
     static constexpr double kFrameInterval = 1.0 / 60.0;
+    // Longest real wait for a reply in fast mode.
+    static constexpr double kNetworkWaitSeconds = 10.0;
 
     // False with a message on bad arguments.
     static bool parseArguments(int argc, const char* const* argv, HostOptions& options, std::string& error);
@@ -49,6 +51,7 @@ private:
     void execute(const HostScript::Command& command);
 
     void reportSceneChange();
+    void waitForNetwork();
 
     std::ostream& m_out;
     const void* m_lastScene = nullptr;

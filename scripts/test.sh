@@ -15,3 +15,16 @@ bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAMBERTIDE_WERROR=ON 
   -DAMBERTIDE_SANITIZE=ON -DAMBERTIDE_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 600
+
+# The host's first run: title, notice board and account login up to the
+# castle hub, on the virtual clock against the loopback game server.
+out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "first run: the host failed"; exit 1; }
+for expected in 'scene: GameHomeLayer' 'scene: CMyCastle' 'player: connected=1 usersn="20001"'; do
+  if ! grep -qF "$expected" <<<"$out"; then
+    echo "$out"
+    echo "first run: missing \"$expected\""
+    exit 1
+  fi
+done
+grep -E '^(scene|player):' <<<"$out"
+echo "first run: passed"

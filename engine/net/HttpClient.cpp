@@ -76,6 +76,7 @@ bool HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_jobs.push_back(std::move(job));
+        ++m_inFlight;
         if (!m_worker.joinable()) m_worker = std::thread(&HttpClient::workerLoop, this);
     }
     m_wake.notify_one();
@@ -102,6 +103,7 @@ void HttpClient::workerLoop() {
         }
         // Posted even when stopping: the request is released on the main thread.
         post(job.request, std::move(outcome), job.transfer.maxBodySize);
+        --m_inFlight;
     }
 }
 

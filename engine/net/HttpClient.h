@@ -55,6 +55,10 @@ public:
     // Used for requests sent from now on; null restores the libcurl one.
     void setTransport(std::unique_ptr<HttpTransport> transport);
 
+    // Requests sent whose responses have not yet been handed to the main
+    // thread (waiting or in transfer). The host's fast mode waits on it.
+    int transfersInFlight() const { return m_inFlight.load(); }
+
     // Text of a failed response whose body went over the cap.
     static std::string bodyTooLargeError(size_t cap);
 
@@ -85,6 +89,7 @@ private:
     std::deque<Job> m_jobs;
     std::shared_ptr<HttpTransport> m_busyTransport;
     std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_inFlight{0};
     std::thread m_worker;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/MenuItemToggle.h"
 #include "engine/nodes/Sprite.h"
+#include "game/core/ppSKDController.h"
 
 namespace {
 
@@ -109,7 +110,5 @@ void CSoundOption::backGame(engine::Ref* /*sender*/) { removeFromParentAndCleanu
 
 void CSoundOption::ppString(engine::Ref* /*sender*/) {
     if (!g_bPPVersion) return;
-    // PENDING(ppSKDController): open the PP user centre here with
-    // ppSKDController::sharedInstance()->ppCenterPressDown() once the channel
-    // controller is in the tree.
+    ppSKDController::sharedInstance()->ppCenterPressDown();
 }

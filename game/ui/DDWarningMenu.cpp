@@ -2,6 +2,7 @@
 
 #include "castle/CMyCastle.h"
 #include "core/CConnectServer.h"
+#include "core/Q360SDKController.h"
 #include "core/GameGlobals.h"
 #include "core/GameHomeLayer.h"
 #include "engine/actions/CallFunc.h"
@@ -34,8 +35,8 @@ Point designPoint(float x, float y) {
     return Point(win.width * x / 960.0f, win.height * y / 640.0f);
 }
 
-// Full-size art is drawn at half scale on a 320-pixel-high window.
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
+// Full-size art is drawn at half scale on a window 320 pixels high (in pixels).
+bool isSmallWindow() { return Director::getInstance()->getWinSizeInPixels().height == 320.0f; }
 
 }  // namespace
 
@@ -150,8 +151,13 @@ void DDWarningMenu::transToLoginMenu(Ref* /*sender*/) {
     if (m_iMode == kModeLogInAgain) {
         setGlobalText(g_szUserID, "");
         CConnectServer::create();
-        CConnectServer* server = CConnectServer::sharedConnectServer();
-        server->LogIn(server->getTypedAccount().c_str(), server->getTypedPassword().c_str());
+        if (g_b360Version) {
+            // The channel build logs in through the channel, as a 401 does.
+            Q360SDKController::getInstance()->logInGame();
+        } else {
+            CConnectServer* server = CConnectServer::sharedConnectServer();
+            server->LogIn(server->getTypedAccount().c_str(), server->getTypedPassword().c_str());
+        }
         if (Scene* castle = CMyCastle::scene()) Director::getInstance()->replaceScene(castle);
     } else if (m_iMode == kModeTitle) {
         if (Scene* title = GameHomeLayer::scene()) Director::getInstance()->replaceScene(title);

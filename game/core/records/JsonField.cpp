@@ -1,8 +1,7 @@
 #include "game/core/records/JsonField.h"
 
-#include "engine/base/Log.h"
-
 #include <climits>
+#include <cstdio>
 #include <string>
 #include <memory>
 
@@ -104,4 +103,7 @@ std::string JsonField::styled(const Json::Value& value) {
     }
 }
 
-void JsonField::logParseError() { engine::log("parse err!"); }
+void JsonField::printParseError() {
+    std::fputs("parse err!\n", stdout);
+    std::fflush(stdout);
+}

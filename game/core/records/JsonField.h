@@ -71,8 +71,8 @@ public:
     static bool equal(const Record& a, const Record& b);
 
     // Parses [begin, end) and decodes it into `record`. Text that does not
-    // parse (null included) logs "parse err!", leaves `record` unchanged and
-    // returns false.
+    // parse (null included) prints "parse err!" to the standard output,
+    // leaves `record` unchanged and returns false.
     template <class Record>
     static bool decodeText(const char* begin, const char* end, Record& record);
 
@@ -82,7 +82,7 @@ public:
     static std::string styled(const Json::Value& value);
 
 private:
-    static void logParseError();
+    static void printParseError();
 
     struct Decoder {
         const Json::Value& object;
@@ -164,7 +164,7 @@ template <class Record>
 bool JsonField::decodeText(const char* begin, const char* end, Record& record) {
     Json::Value root;
     if (!parse(begin, end, root)) {
-        logParseError();
+        printParseError();
         return false;
     }
     decode(root, record);

@@ -68,7 +68,7 @@ struct game_data {
     }
 
     bool decode(const Json::Value& value);
-    // Parses the text and decodes it; text that is not JSON logs "parse err!",
+    // Parses the text and decodes it; text that is not JSON prints "parse err!",
     // changes nothing and gives false.
     bool decode(const std::string& text);
     bool decode(const char* text);

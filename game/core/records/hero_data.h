@@ -10,7 +10,7 @@
 struct hero_data {
     struct _class_hero : HeroRecord {
         using HeroRecord::decode;
-        // Parses the text and decodes it; text that is not JSON logs
+        // Parses the text and decodes it; text that is not JSON prints
         // "parse err!", changes nothing and gives false.
         bool decode(const std::string& text);
         bool decode(const char* text);

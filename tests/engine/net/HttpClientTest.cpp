@@ -129,6 +129,29 @@ TEST_F(HttpClientScriptedTest, SelectorThenCallbackAndTargetReleasedAfterDeliver
     EXPECT_TRUE(callbackRan);
 }
 
+TEST_F(HttpClientScriptedTest, TransfersInFlightCountUntilHandedToTheMainThread) {
+    HttpClient* client = HttpClient::getInstance();
+    EXPECT_EQ(client->transfersInFlight(), 0);
+    ScriptedTransport::Reply hold;
+    hold.holdUntilCancelled = true;
+    script->push(ScriptedTransport::Reply{});
+    script->push(hold);
+    bool firstDied = false, secondDied = false;
+    for (auto [died, url] : {std::pair{&firstDied, "http://example.invalid/a"},
+                             std::pair{&secondDied, "http://example.invalid/b"}}) {
+        auto* receiver = new Receiver(died);
+        nettest::sendTo(receiver, url);
+        receiver->release();
+    }
+    EXPECT_GE(client->transfersInFlight(), 1);
+    // The first reply is queued for the main thread; the second is held.
+    ASSERT_TRUE(nettest::waitFor([&] { return client->transfersInFlight() == 1; }));
+    EXPECT_FALSE(firstDied);
+    engine::MainThreadQueue::getInstance()->drain();
+    EXPECT_TRUE(firstDied);
+    EXPECT_EQ(client->transfersInFlight(), 1);
+}
+
 TEST_F(HttpClientScriptedTest, ShutdownCancelsTheTransferAndDropsUndelivered) {
     bool heldDied = false, queuedDied = false;
     ScriptedTransport::Reply hold;

@@ -15,6 +15,7 @@
 #include "engine/resources/TextureCache.h"
 #include "tests/game/core/server/ServerTestSupport.h"
 #include "tests/game/ui/UiFixture.h"
+#include "tests/platform/RecordingJavaBridge.h"
 #include "ui/DDWarningMenu.h"
 #include "ui/DDWarningProp.h"
 
@@ -120,10 +121,13 @@ TEST_F(WarningMenuTest, HalfScaleOnAWindow320PixelsHigh) {
         float width, height;
         float box, ok, backdrop;
     };
+    // Frames of 320 pixels and below get the half-size art (content scale
+    // 0.5), so their window is 320 pixels high.
     for (const Case& c : {Case{960, 640, 1.0f, 1.0f, 2.0f}, Case{480, 320, 0.5f, 0.5f, 1.0f},
-                          Case{800, 480, 1.0f, 1.0f, 2.0f}}) {
+                          Case{800, 480, 1.0f, 1.0f, 2.0f}, Case{360, 240, 0.5f, 0.5f, 1.0f}}) {
         SCOPED_TRACE(c.height);
         useFrame(c.width, c.height);
+        engine::Director::getInstance()->setContentScaleFactor(c.height > 320.0f ? 1.0f : 0.5f);
         DDWarningMenu* dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_FLOAT_EQ(dialog->getBox()->getScale(), c.box);
@@ -287,16 +291,24 @@ TEST_F(ReloginDialogTest, OkEmptiesUserNumberLogsInAgainAndShowsTheCastle) {
     ASSERT_TRUE(flush());
     EXPECT_TRUE(sentPaths().empty());
 
+    testsupport::RecordingJavaBridge bridge;
+    testsupport::RecordingJavaBridge::Installed installed(&bridge);
     engine::Director::getInstance()->injectTapAt(Point(480, 300));
     EXPECT_STREQ(g_szUserID, "");
     EXPECT_EQ(warningDialogs(), 0u);
 
     ASSERT_TRUE(flush());
     const std::vector<std::string> paths = sentPaths();
-    ASSERT_EQ(paths.size(), 2u);
-    EXPECT_EQ(paths[0], "/?ac=getsn");
-    EXPECT_EQ(paths[1].rfind("/?ct=info&sn=", 0), 0u) << paths[1];
-    EXPECT_NE(paths[1].find("&userid=lord&userpwd=secret"), std::string::npos) << paths[1];
+    if (g_b360Version || g_bPPVersion) {
+        // The channel builds log in through their channel.
+        EXPECT_EQ(paths, std::vector<std::string>{"/?ac=getsn"});
+        EXPECT_EQ(bridge.count("logInGame"), g_b360Version ? 1u : 0u);
+    } else {
+        ASSERT_EQ(paths.size(), 2u);
+        EXPECT_EQ(paths[0], "/?ac=getsn");
+        EXPECT_EQ(paths[1].rfind("/?ct=info&sn=", 0), 0u) << paths[1];
+        EXPECT_NE(paths[1].find("&userid=lord&userpwd=secret"), std::string::npos) << paths[1];
+    }
     EXPECT_NE(runningLayer<CMyCastle>(), nullptr);
 }
 

@@ -3,7 +3,6 @@
 #include "game/core/records/enemy_data.h"
 #include "game/core/records/game_data.h"
 #include "game/core/records/tower_data.h"
-#include "support/LogCapture.h"
 
 #include <climits>
 #include <string>
@@ -225,14 +224,15 @@ TEST(GameDataTest, TextThatIsNotJsonReturnsFalseAndChangesNothing) {
     game_data setup = sampleSetup();
     const game_data before = setup;
     for (const char* text : {"", "^{\"ATM\": 2}", "{\"ATM\": 2", "ATM=2"}) {
-        testsupport::LogCapture log;
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(setup.decode(std::string(text))) << text;
         EXPECT_FALSE(setup.decode(text)) << text;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "parse err!\nparse err!\n") << text;
         EXPECT_EQ(setup, before) << text;
-        EXPECT_TRUE(log.contains("parse err!"));
     }
-    testsupport::LogCapture log;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(setup.decode(static_cast<const char*>(nullptr)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "parse err!\n");
     EXPECT_EQ(setup, before);
     // JSON that is not an object parses and decodes nothing.
     EXPECT_TRUE(setup.decode(std::string("[1, 2]")));

@@ -4,7 +4,6 @@
 #include "game/core/records/gk_data.h"
 #include "game/core/records/hero_data.h"
 #include "game/core/records/lodin_data.h"
-#include "support/LogCapture.h"
 
 #include <climits>
 #include <string>
@@ -79,11 +78,11 @@ TEST(HeroRecordTest, LineupHeroSurvivesItsOwnEncoding) {
 
 TEST(HeroRecordTest, BadTextLeavesTheLineupHeroUnchanged) {
     hero_data::_class_hero hero = sampleHero<hero_data::_class_hero>();
-    testsupport::LogCapture log;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(hero.decode(std::string("{\"name\": \"x\"")));
     EXPECT_FALSE(hero.decode(static_cast<const char*>(nullptr)));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "parse err!\nparse err!\n");
     EXPECT_EQ(hero, sampleHero<hero_data::_class_hero>());
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"parse err!", "parse err!"}));
 }
 
 TEST(HeroDataTest, HeroListComesFromTheObjectsOfTheArray) {

@@ -191,7 +191,7 @@ TEST(JsonFieldTest, EncodeThenDecodeGivesAnEqualRecord) {
     EXPECT_FALSE(JsonField::equal(back, kDefaults));
 }
 
-TEST(JsonFieldTest, BadTextLogsAndChangesNothing) {
+TEST(JsonFieldTest, BadTextPrintsParseErrAndChangesNothing) {
     const std::string tooDeep = std::string(100000, '[') + std::string(100000, ']');
     const std::string deepInRecord = "{\"ids\":" + std::string(300, '[') + std::string(300, ']') + "}";
     const std::string cases[] = {"", "{", "not json", "{\"i64\" 1}", "{\"i64\": 1e+9999}", tooDeep, deepInRecord};
@@ -199,14 +199,17 @@ TEST(JsonFieldTest, BadTextLogsAndChangesNothing) {
         SCOPED_TRACE(text.substr(0, 40));
         testsupport::LogCapture log;
         Sample s;
+        testing::internal::CaptureStdout();
         EXPECT_FALSE(JsonField::decodeText(text.data(), text.data() + text.size(), s));
+        // The line goes to the standard output, not to the engine's log.
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "parse err!\n");
+        EXPECT_TRUE(log.lines().empty());
         EXPECT_TRUE(JsonField::equal(s, kDefaults));
-        EXPECT_EQ(log.lines(), std::vector<std::string>{"parse err!"});
     }
-    testsupport::LogCapture log;
     Sample s;
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(JsonField::decodeText(nullptr, nullptr, s));
-    EXPECT_TRUE(log.contains("parse err!"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "parse err!\n");
 }
 
 TEST(JsonFieldTest, NestingUpToTheLimitStillParses) {

@@ -16,6 +16,7 @@
 #include "game/core/GameHomeLayer.h"
 #include "game/core/HttpPost.h"
 #include "game/core/LoopNode.h"
+#include "ServerTestSupport.h"
 
 namespace {
 
@@ -26,8 +27,13 @@ protected:
         engine::Director::getInstance()->reset();
         engine::AudioEngine::getInstance()->reset();
         resetPlayerState();
+        quietNetwork();
     }
     void TearDown() override {
+        // Requests of the title still in flight are dropped with the client;
+        // their requests are released when the queue is drained.
+        engine::HttpClient::destroyInstance();
+        engine::MainThreadQueue::getInstance()->drain();
         engine::Director::getInstance()->reset();
         engine::AudioEngine::getInstance()->reset();
         engine::FileUtils::getInstance()->setSearchPaths(m_savedPaths);
@@ -36,6 +42,14 @@ protected:
         // process gets them back.
         HttpPost::getInstance();
         LoopNode::getInstance();
+    }
+
+    // The launched title sends requests: answer them in the process.
+    static void quietNetwork() {
+        engine::MainThreadQueue::getInstance()->drain();
+        engine::HttpClient::destroyInstance();
+        auto state = std::make_shared<servertest::RecordingTransport::State>();
+        engine::HttpClient::getInstance()->setTransport(std::make_unique<servertest::RecordingTransport>(state));
     }
 
     static bool runsTitle() {
@@ -79,6 +93,7 @@ TEST_F(GameApplicationTest, LaunchSettingsByFrameHeight) {
         }
         EXPECT_EQ(g_pHttpPost, nullptr);
         EXPECT_EQ(g_pLoopNode, nullptr);
+        quietNetwork();
         HttpPost::getInstance();
         LoopNode::getInstance();
         engine::AutoreleasePool::getInstance()->drain();
