@@ -30,7 +30,11 @@ void init() {
     if (!dir().empty()) return;
     // Log lines would cost more than the parsing; FUZZ_LOG=1 shows them.
     const char* show = std::getenv("FUZZ_LOG");
-    if (!(show && *show == '1')) engine::Log::setSink([](const std::string&) {});
+    if (!(show && *show == '1')) {
+        engine::Log::setSink([](const std::string&) {});
+        // The records print "parse err!" to the standard output; libFuzzer reports on standard error.
+        if (!std::freopen("/dev/null", "w", stdout)) std::perror("stdout");
+    }
 
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/ambertide_fuzz_XXXXXX";

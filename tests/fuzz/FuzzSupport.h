@@ -9,9 +9,9 @@
 // per-input clean-up of the engine's process-wide state.
 namespace fuzzsupport {
 
-// Called once from LLVMFuzzerInitialize: silences the log, makes the
-// temporary folder and points the writable directory and the asset root at
-// sub-folders of it.
+// Called once from LLVMFuzzerInitialize: silences the log and the standard
+// output (FUZZ_LOG=1 keeps both), makes the temporary folder and points the
+// writable directory and the asset root at sub-folders of it.
 void init();
 
 // The temporary folder, with a trailing slash.

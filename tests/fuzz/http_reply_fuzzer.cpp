@@ -1,8 +1,9 @@
 // Server replies as the engine's HTTP client hands them over: the envelope is
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
-// with one of the scene ids current and every routed screen registered.
-// Input: byte 0 picks the scene id, byte 1 bit 0 fails the transfer; the
-// rest is the body.
+// with one of the scene ids current and every routed screen registered. The
+// title screen is the real one, running; the screens not built yet stand in
+// as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
+// fails the transfer; the rest is the body.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,31 +40,29 @@ public:
     }
 };
 
-// The routed screens; the handlers read the reply again as the real ones do.
-struct Title : GameHomeLayer {
-    void showRecv(const char* text) override { readAgain(text); }
-    static void readAgain(const char* text) {
-        Json::Value root;
-        int code = 0;
-        int id = 0;
-        HttpPost::readEnvelope(text, root, code, id);
-        HttpPost::dataObject(root);
-    }
-};
+// Stand-ins for the routed screens not built yet: they read the reply again
+// as the real handlers do.
+void readAgain(const char* text) {
+    Json::Value root;
+    int code = 0;
+    int id = 0;
+    HttpPost::readEnvelope(text, root, code, id);
+    HttpPost::dataObject(root);
+}
 struct CityMap : SysMenu {
-    void showRecv(const char* text) override { Title::readAgain(text); }
+    void showRecv(const char* text) override { readAgain(text); }
 };
 struct Stages : StageMenu {
-    void showRecv(const char* text) override { Title::readAgain(text); }
+    void showRecv(const char* text) override { readAgain(text); }
 };
 struct Battle : GameLayer {
-    void showRecv(const char* text) override { Title::readAgain(text); }
+    void showRecv(const char* text) override { readAgain(text); }
 };
 struct Lineup : CHeroSetingScene {
-    void showRecv(const char* text) override { Title::readAgain(text); }
+    void showRecv(const char* text) override { readAgain(text); }
 };
 struct Result : COverScene {
-    void showRevc(const char* text) override { Title::readAgain(text); }
+    void showRevc(const char* text) override { readAgain(text); }
 };
 
 const int kSceneIds[] = {DataModel::kSceneNone,       DataModel::kSceneCityMap, DataModel::kSceneStageMenu,
@@ -71,18 +70,20 @@ const int kSceneIds[] = {DataModel::kSceneNone,       DataModel::kSceneCityMap, 
                          DataModel::kSceneResult};
 
 testsupport::MemoryProtectedStorage g_storage;
-Title* g_title;
 CityMap* g_cityMap;
 Stages* g_stages;
 Battle* g_battle;
 Lineup* g_lineup;
 Result* g_result;
-engine::Scene* g_scene;
 
+// A running scene for the dialogs of error codes; for the title's id it is
+// the title screen itself, which registers itself.
 void registerScreens(int sceneId) {
     DataModel* model = DataModel::getModel();
     model->reset();
-    model->setTitle(g_title);
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->runWithScene(sceneId == DataModel::kSceneTitle ? GameHomeLayer::scene() : engine::Scene::create());
     model->setCityMap(g_cityMap);
     model->setStageMenu(g_stages);
     model->setBattle(g_battle);
@@ -99,22 +100,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     HttpPost::setBaseUrl("http://fuzz.invalid");
     engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
     // Screens live for the whole run (held by one reference each).
-    g_title = new Title();
     g_cityMap = new CityMap();
     g_stages = new Stages();
     g_battle = new Battle();
     g_lineup = new Lineup();
     g_result = new Result();
-    g_title->init();
     g_cityMap->init();
     g_stages->init();
     g_battle->init();
     g_lineup->init();
     g_result->init();
-    // Dialogs for error codes open on this scene.
-    g_scene = engine::Scene::create();
-    g_scene->retain();
-    engine::Director::getInstance()->runWithScene(g_scene);
     fuzzsupport::endOfInput();
     return 0;
 }
@@ -138,9 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->parseMsg(HttpPost::getResponseString(response));
     response->release();
 
-    // What a frame would do: deliver any re-login answer, drop the dialogs.
+    // Deliver any answer of a request the reply made, then drop the screens.
     engine::MainThreadQueue::getInstance()->drain();
-    if (engine::Scene* running = engine::Director::getInstance()->getRunningScene()) running->removeAllChildren();
+    engine::Director::getInstance()->reset();
+    DataModel::getModel()->reset();
     fuzzsupport::endOfInput();
     return 0;
 }
