@@ -38,7 +38,7 @@ cmake --build "$out" --parallel "$(nproc)"
 max_len() {
     case "$1" in
         image_header_fuzzer) echo 1024 ;;
-        ini_reader_fuzzer|csv_fuzzer|java_text_fuzzer) echo 4096 ;;
+        ini_reader_fuzzer|csv_fuzzer|java_text_fuzzer|notice_board_fuzzer) echo 4096 ;;
         stage_file_fuzzer) echo 8192 ;;
         tmx_fuzzer|battle_map_fuzzer) echo 32768 ;;
         tmx_layer_fuzzer) echo 20000 ;;
@@ -53,7 +53,7 @@ dictionary() {
         image_header_fuzzer) echo image ;;
         plist_fuzzer|sprite_sheet_fuzzer|particles_fuzzer) echo plist ;;
         tmx_fuzzer|tmx_layer_fuzzer|battle_map_fuzzer) echo tmx ;;
-        java_text_fuzzer) echo url ;;
+        java_text_fuzzer|notice_board_fuzzer) echo url ;;
     esac
 }
 fixtures() {
