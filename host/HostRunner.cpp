@@ -60,6 +60,10 @@ bool HostRunner::parseArguments(int argc, const char* const* argv, HostOptions& 
             if (!value(options.writablePath)) return false;
         } else if (arg == "--server") {
             if (!value(options.serverUrl)) return false;
+        } else if (arg == "--empty") {
+            options.game = false;
+        } else if (arg == "--make-demo-assets") {
+            if (!value(options.makeDemoAssets)) return false;
         } else if (arg == "--seconds") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -80,8 +84,9 @@ bool HostRunner::parseArguments(int argc, const char* const* argv, HostOptions& 
 }
 
 std::string HostRunner::usage() {
-    return "usage: ambertide [--frame WxH] [--fast] [--script FILE] [--seconds N]\n"
-           "                 [--resources DIR] [--writable DIR] [--server URL]";
+    return "usage: ambertide [--frame WxH] [--fast] [--script FILE] [--seconds N] [--empty]\n"
+           "                 [--resources DIR] [--writable DIR] [--server URL]\n"
+           "       ambertide --make-demo-assets DIR";
 }
 
 HostRunner::HostRunner(std::ostream& out) : m_out(out) {}
@@ -102,6 +107,7 @@ void HostRunner::setUp(const HostOptions& options) {
 void HostRunner::step() {
     engine::Director::getInstance()->mainLoop(kFrameInterval);
     ++m_frames;
+    reportSceneChange();
     m_gameTime += kFrameInterval;
     if (!m_options.fast) {
         // Keep pace with the wall clock.
@@ -109,6 +115,18 @@ void HostRunner::step() {
         const double now = wallSeconds();
         if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
     }
+}
+
+// One line whenever another scene runs: the classes of its top nodes.
+void HostRunner::reportSceneChange() {
+    const engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == m_lastScene) return;
+    m_lastScene = scene;
+    if (!scene) return;
+    m_out << "scene:";
+    for (const engine::Node* child : scene->getChildren()) m_out << ' ' << SceneDump::className(child);
+    m_out << '\n';
+    m_out.flush();
 }
 
 void HostRunner::stepFor(double seconds, const std::function<void(double)>& perFrame) {

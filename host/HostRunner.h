@@ -15,6 +15,10 @@ struct HostOptions {
     std::string resourceRoot;
     std::string writablePath;
     std::string serverUrl;
+    // Run the game (the default of the executable) instead of an empty scene.
+    bool game = false;
+    // Write the demo asset folder here and stop.
+    std::string makeDemoAssets;
     // Stop after this much game time when no script ends the run; 0: never.
     double maxSeconds = 0.0;
 };
@@ -44,7 +48,10 @@ private:
     void stepFor(double seconds, const std::function<void(double progress)>& perFrame = nullptr);
     void execute(const HostScript::Command& command);
 
+    void reportSceneChange();
+
     std::ostream& m_out;
+    const void* m_lastScene = nullptr;
     HostOptions m_options;
     long m_frames = 0;
     bool m_quit = false;

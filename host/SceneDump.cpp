@@ -1,6 +1,10 @@
 #include "host/SceneDump.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 #include <cstdio>
 #include <vector>
 
@@ -12,7 +16,7 @@ void printNode(const engine::Node* node, std::ostream& out, int depth) {
     char geometry[160];
     std::snprintf(geometry, sizeof geometry, " tag=%d z=%d pos=(%g,%g) visible=%d", node->getTag(),
                   node->getZOrder(), node->getPositionX(), node->getPositionY(), node->isVisible() ? 1 : 0);
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node->getClassName() << geometry;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << SceneDump::className(node) << geometry;
     const std::string extra = node->describeExtra();
     if (!extra.empty()) out << ' ' << extra;
     out << '\n';
@@ -25,6 +29,16 @@ void printNode(const engine::Node* node, std::ostream& out, int depth) {
 }
 
 }  // namespace
+
+std::string SceneDump::className(const engine::Node* node) {
+    if (!node) return std::string();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : node->getClassName();
+    std::free(demangled);
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
 
 void SceneDump::print(const engine::Node* node, std::ostream& out) {
     if (!node) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 namespace engine {
 class Node;
@@ -12,4 +13,6 @@ class Node;
 class SceneDump {
 public:
     static void print(const engine::Node* node, std::ostream& out);
+    // The node's own class (the most derived one), without namespaces.
+    static std::string className(const engine::Node* node);
 };

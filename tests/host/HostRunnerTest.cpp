@@ -112,6 +112,7 @@ TEST_F(HostRunnerTest, DumpPrintsTheRunningTree) {
     ASSERT_TRUE(script.parse("dump\n", error));
     runner.run(script);
     EXPECT_EQ(out.str(),
+              "scene: RecordingLayer\n"
               "Scene tag=-1 z=0 pos=(0,0) visible=1\n"
               "  RecordingLayer tag=7 z=3 pos=(0,0) visible=1\n"
               "    Node tag=9 z=-2 pos=(12,34) visible=0\n");

@@ -1,0 +1,114 @@
+#include "host/DemoAssets.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+bool makeFolder(const std::string& path) {
+    std::string partial;
+    for (size_t i = 0; i < path.size(); ++i) {
+        partial.push_back(path[i]);
+        if (path[i] == '/' && partial.size() > 1) ::mkdir(partial.c_str(), 0755);
+    }
+    ::mkdir(path.c_str(), 0755);
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool writeDatabase(const std::string& path, const char* sql, std::string& error) {
+    std::remove(path.c_str());
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = "cannot create " + path;
+        sqlite3_close(db);
+        return false;
+    }
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        error = path + ": " + (message ? message : "sql error");
+        sqlite3_free(message);
+    }
+    sqlite3_close(db);
+    return rc == SQLITE_OK;
+}
+
+const char kSettings[] =
+    "CREATE TABLE t_sound (EffectMusic INTEGER, BgMusic INTEGER);"
+    "INSERT INTO t_sound VALUES (1, 1);"
+    "CREATE TABLE t_login (account TEXT, pwd TEXT);";
+
+const char kProgress[] =
+    "CREATE TABLE progress (firstTD INTEGER, firstPK INTEGER, gameExplain INTEGER, fiirstBuilding INTEGER,"
+    " firstSkill INTEGER, firstHeroSeting INTEGER, win INTEGER, fail INTEGER, towWin INTEGER,"
+    " clickJiangling INTEGER, heroUpgrade INTEGER, selectItem INTEGER, itemUpgrade INTEGER, towTD INTEGER,"
+    " gemMune INTEGER, HeroPK INTEGER, HeroTraining INTEGER, HeroPowerUp INTEGER, LevelReward INTEGER,"
+    " LoginReward INTEGER, ThirdTD INTEGER, ThirdWin INTEGER, FourthTD INTEGER, FourthWin INTEGER);"
+    "INSERT INTO progress VALUES (1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1);"
+    "CREATE TABLE newEnemy (ID INTEGER, isNew INTEGER, name TEXT, description TEXT, detail1 TEXT, detail2 TEXT);"
+    "INSERT INTO newEnemy VALUES (1, 1, '轻甲兵', '身披轻甲的步兵。', '生命: 低', '速度: 中');"
+    "INSERT INTO newEnemy VALUES (2, 1, '弓手', '远处放箭的士兵。', '生命: 低', '速度: 快');";
+
+const char kData[] =
+    "CREATE TABLE t_skill (description TEXT, ID INTEGER, type INTEGER, name TEXT, icon TEXT, cooldown INTEGER);"
+    "INSERT INTO t_skill VALUES ('火攻: 点燃一片敌军。', 1, 1, '火攻', 'icon_skill_1.png', 30);"
+    "INSERT INTO t_skill VALUES ('空城: 敌军止步片刻。', 2, 1, '空城计', 'icon_skill_2.png', 45);"
+    "CREATE TABLE t_consumable (ID INTEGER, name TEXT, description TEXT);"
+    "INSERT INTO t_consumable VALUES (7652, '黄金宝箱', '需要黄金钥匙开启。');"
+    "INSERT INTO t_consumable VALUES (7662, '扫荡令', '扫荡一次关卡。');"
+    "CREATE TABLE t_gem (ID INTEGER, name TEXT, icon TEXT, description TEXT, Quality INTEGER, caption TEXT,"
+    " bonus TEXT, note TEXT);"
+    "INSERT INTO t_gem VALUES (16, '攻击宝石', 'icon_gem_161.png', '增加攻击。', 1, '攻击', '10', '');";
+
+const char kHints[] =
+    "CREATE TABLE Hints_Loading (HintsID INTEGER, Hint TEXT);"
+    "INSERT INTO Hints_Loading VALUES (1, '升级箭塔可以攻击更远的敌人。');";
+
+const char kScales[] =
+    "CREATE TABLE EnemyScale (Scale REAL);"
+    "INSERT INTO EnemyScale VALUES (1.0);";
+
+const char kGuide[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+    "<plist version=\"1.0\">\n"
+    "<dict>\n"
+    "  <key>G1</key>\n"
+    "  <dict>\n"
+    "    <key>num_type</key><string>2</string>\n"
+    "    <key>str_info</key><string>主公，欢迎来到城池。</string>\n"
+    "    <key>iconName</key><string>Icon_ZhuGong_Men.png</string>\n"
+    "    <key>num_arrowDir</key><string>1</string>\n"
+    "    <key>arr_rects</key><array><string>{{400,260},{160,80}}</string></array>\n"
+    "    <key>dic_lable</key><dict><key>txt_str</key><string>点击这里</string>"
+    "<key>pos_str</key><string>{480,400}</string></dict>\n"
+    "    <key>bool_isMenu</key><string>1</string>\n"
+    "  </dict>\n"
+    "</dict>\n"
+    "</plist>\n";
+
+}  // namespace
+
+bool DemoAssets::write(const std::string& folder, std::string& error) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    if (!makeFolder(base)) {
+        error = "cannot create " + base;
+        return false;
+    }
+    if (!writeDatabase(base + "SetingSound.db", kSettings, error)) return false;
+    if (!writeDatabase(base + "gameProgress.db", kProgress, error)) return false;
+    if (!writeDatabase(base + "Data_m.db", kData, error)) return false;
+    if (!writeDatabase(base + "Data_Hints.db", kHints, error)) return false;
+    if (!writeDatabase(base + "Scale_List.db", kScales, error)) return false;
+    std::ofstream guide(base + "GameGuide.plist", std::ios::binary | std::ios::trunc);
+    guide << kGuide;
+    if (!guide) {
+        error = "cannot write " + base + "GameGuide.plist";
+        return false;
+    }
+    return true;
+}

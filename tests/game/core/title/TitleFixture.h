@@ -1,0 +1,257 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/CConnectServer.h"
+#include "core/DDPlayMusic.h"
+#include "core/DataModel.h"
+#include "core/GameGlobals.h"
+#include "core/GameHomeLayer.h"
+#include "core/HttpPost.h"
+#include "core/ReadIniDb.h"
+#include "core/SetUserNameScene.h"
+#include "castle/CBillboard.h"
+#include "castle/CMyCastle.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/resources/Scissor.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/IMEDispatcher.h"
+#include "platform/ProtectedStorage.h"
+#include "support/EngineTestFixture.h"
+#include "support/MemoryProtectedStorage.h"
+#include "tests/server/ScopedTestGameServer.h"
+#include "ui/DDWarningMenu.h"
+#include "ui/myPopUpMenu.h"
+
+namespace titletest {
+
+using testserver::ScopedTestGameServer;
+
+// The title screen against a loopback game server (scenario
+// "title-login.json"), with the real HttpPost and HTTP client, placeholder
+// pictures, protected storage in memory and its own asset and writable
+// folders holding a delivered "SetingSound.db".
+class TitleTest : public ::testing::Test {
+protected:
+    static constexpr const char* kSettle = "/__settle";
+
+    TitleTest() : server(ScopedTestGameServer::fixture("title-login.json")) {}
+
+    void SetUp() override {
+        char pattern[] = "/tmp/title_test_XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        m_root = made;
+        m_assets = m_root + "/assets/";
+        m_writable = m_root + "/writable/";
+        std::filesystem::create_directories(m_assets);
+        std::filesystem::create_directories(m_writable);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        m_savedRoot = files->getResourceRoot();
+        m_savedSearchPaths = files->getSearchPaths();
+        files->setResourceRoot(m_assets);
+        files->setSearchPaths({});
+        files->setWritablePath(m_writable);
+        deliverSettings(true);
+
+        testsupport::resetEngine();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+        engine::Scissor::reset();
+        engine::IMEDispatcher::getInstance()->reset();
+
+        resetPlayerState();
+        DataModel::getModel()->reset();
+        CConnectServer::sharedConnectServer()->resetLoginState();
+        HttpPost::getInstance()->resetSession();
+        platform::ProtectedStorage::set(&storage);
+        DDPlayMusic::destroyInstance();
+        engine::AudioEngine::getInstance()->reset();
+
+        engine::HttpClient::destroyInstance();
+        engine::HttpClient::getInstance()->setTimeoutForConnectMillis(5000);
+        engine::HttpClient::getInstance()->setTimeoutForReadMillis(5000);
+        HttpPost::setBaseUrl(server.baseUrl().c_str());
+    }
+
+    void TearDown() override {
+        myPopUpMenu::getInstance()->removeCover();
+        engine::HttpClient::destroyInstance();
+        engine::IMEDispatcher::getInstance()->reset();
+        testsupport::resetEngine();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+        engine::Scissor::reset();
+        ReadIniDb::closeSql();
+        DDPlayMusic::destroyInstance();
+        engine::AudioEngine::getInstance()->reset();
+        platform::ProtectedStorage::set(nullptr);
+        HttpPost::setBaseUrl(nullptr);
+        HttpPost::getInstance()->resetSession();
+        DataModel::getModel()->reset();
+        CConnectServer::sharedConnectServer()->resetLoginState();
+        resetPlayerState();
+
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setResourceRoot(m_savedRoot);
+        files->setSearchPaths(m_savedSearchPaths);
+        files->setWritablePath("");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    // The delivered settings database: both sound switches, or music off.
+    void deliverSettings(bool musicOn) {
+        const std::string path = m_assets + "SetingSound.db";
+        std::filesystem::remove(path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+        const std::string sql = std::string("create table t_sound(EffectMusic integer, BgMusic integer);"
+                                            "insert into t_sound values(1, ") +
+                                (musicOn ? "1" : "0") + ");create table t_login(account text, pwd text);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string settingsCopy() const { return m_writable + "SetingSound.db"; }
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // A rule of the scenario's form put before the others.
+    void ruleFirst(const std::string& json) {
+        Json::Value value;
+        Json::CharReaderBuilder builder;
+        std::string error;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        ASSERT_TRUE(reader->parse(json.data(), json.data() + json.size(), &value, &error)) << error;
+        testserver::Scenario::Rule rule;
+        ASSERT_TRUE(testserver::Scenario::ruleFromJson(value, rule, &error)) << error;
+        server->addRuleFirst(std::move(rule));
+    }
+
+    // Frames until `done` holds or the real-time limit passes (replies come
+    // from the client's worker thread).
+    template <class Done>
+    static bool runUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            frame();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    static void frame() { engine::Director::getInstance()->mainLoop(1.0 / 60.0); }
+
+    // Every request sent so far has been answered and handled: the client
+    // works through its requests in order, so a request sent now comes last.
+    bool settle() {
+        auto done = std::make_shared<bool>(false);
+        auto* request = new engine::HttpRequest();
+        request->setUrl(server.baseUrl() + kSettle);
+        request->setResponseCallback([done](engine::HttpResponse*) { *done = true; });
+        const bool sent = engine::HttpClient::getInstance()->send(request);
+        request->release();
+        return sent && runUntil([&] { return *done; });
+    }
+
+    // Targets of the requests the game sent, in order.
+    std::vector<std::string> sent() {
+        std::vector<std::string> targets;
+        for (const auto& request : server.server().requests())
+            if (request.path != kSettle) targets.push_back(request.target);
+        return targets;
+    }
+    std::vector<testserver::RecordedRequest> requestsTo(const std::string& ct, const std::string& ac) {
+        std::vector<testserver::RecordedRequest> found;
+        for (const auto& request : server.server().requests())
+            if (request.arg("ct") == ct && request.arg("ac") == ac && request.path == "/") found.push_back(request);
+        return found;
+    }
+
+    // The title as the game starts it, once its start-up requests have been
+    // answered (server number, version, notice board).
+    GameHomeLayer* openTitle() {
+        engine::Director::getInstance()->runWithScene(GameHomeLayer::scene());
+        GameHomeLayer* title = DataModel::getModel()->getTitle();
+        EXPECT_NE(title, nullptr);
+        if (!title) return nullptr;
+        EXPECT_TRUE(runUntil([&] {
+            return !title->getSpinner()->isVisible() && title->getBillboard()->isLoaded();
+        })) << "start-up replies";
+        return title;
+    }
+    // Takes the notice board away, as its OK button does.
+    static void closeBoard(GameHomeLayer* title) {
+        if (CBillboard* board = title->getBillboard()) board->closeLayer(nullptr);
+    }
+
+    // Typing through the input method, as the keyboard does.
+    static void type(engine::EditBox* box, const std::string& text) {
+        ASSERT_TRUE(box->attachWithIME());
+        engine::IMEDispatcher::getInstance()->dispatchInsertText(text);
+        box->detachWithIME();
+    }
+
+    // The warning dialogs a layer shows on itself.
+    static std::vector<DDWarningMenu*> warningsOn(engine::Node* layer) {
+        std::vector<DDWarningMenu*> found;
+        for (engine::Node* child : layer->getChildren())
+            if (auto* warning = dynamic_cast<DDWarningMenu*>(child)) found.push_back(warning);
+        return found;
+    }
+
+    // Every node below `node`, depth first.
+    static void collect(engine::Node* node, std::vector<engine::Node*>& out) {
+        out.push_back(node);
+        for (engine::Node* child : node->getChildren()) collect(child, out);
+    }
+
+    // The castle hub took over.
+    static bool castleRuns() {
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        if (!running) return false;
+        for (engine::Node* child : running->getChildren())
+            if (dynamic_cast<CMyCastle*>(child)) return true;
+        return false;
+    }
+    static bool nicknameShown(GameHomeLayer* title) {
+        return title->getSetNameLayer() && title->getSetNameLayer()->isVisible();
+    }
+
+    static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+
+    ScopedTestGameServer server;
+    testsupport::MemoryProtectedStorage storage;
+    std::string m_root;
+    std::string m_assets;
+    std::string m_writable;
+
+private:
+    std::string m_savedRoot;
+    std::vector<std::string> m_savedSearchPaths;
+};
+
+}  // namespace titletest
