@@ -15,6 +15,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
 #include "engine/net/HttpClient.h"
+#include "support/OfflineTransport.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -27,13 +28,7 @@
 namespace guidestest {
 
 // No server here: requests fail at once.
-class OfflineTransport : public engine::HttpTransport {
-public:
-    void perform(const Transfer&, Outcome& outcome, const std::atomic<bool>&) override {
-        outcome.completed = false;
-        outcome.error = "offline";
-    }
-};
+using testsupport::OfflineTransport;
 
 // A screen layer that records the touches it gets, from the dispatcher or
 // handed on by the guide.
