@@ -14,7 +14,7 @@ ctest --test-dir build/release --output-on-failure --parallel "$jobs" --timeout 
 bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAMBERTIDE_WERROR=ON \
   -DAMBERTIDE_SANITIZE=ON -DAMBERTIDE_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 600
+  ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 300
 
 # The host's first run: title, notice board and account login up to the
 # castle hub, on the virtual clock against the loopback game server.

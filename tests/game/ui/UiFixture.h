@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "support/OfflineTransport.h"
 
 namespace uitest {
 
@@ -14,6 +19,9 @@ namespace uitest {
 class UiFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Screens opened by a dialog send requests: keep them in the process.
+        engine::HttpClient::destroyInstance();
+        engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
         engine::Director* director = engine::Director::getInstance();
         director->reset();
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -24,6 +32,8 @@ protected:
     }
 
     void TearDown() override {
+        engine::HttpClient::destroyInstance();
+        engine::MainThreadQueue::getInstance()->drain();
         engine::Director::getInstance()->reset();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);

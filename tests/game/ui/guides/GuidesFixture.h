@@ -1,0 +1,148 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CConnectServer.h"
+#include "core/HttpPost.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/director/Director.h"
+#include "engine/director/Touch.h"
+#include "engine/net/HttpClient.h"
+#include "support/OfflineTransport.h"
+#include "engine/net/HttpTransport.h"
+#include "engine/resources/SpriteFrameCache.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "game/core/stores/StoresFixture.h"
+#include "ui/DDGameGuide.h"
+#include "ui/DDGameTutorial.h"
+
+namespace guidestest {
+
+// No server here: requests fail at once.
+using testsupport::OfflineTransport;
+
+// A screen layer that records the touches it gets, from the dispatcher or
+// handed on by the guide.
+class RecordingLayer : public engine::Layer {
+public:
+    static RecordingLayer* create() {
+        RecordingLayer* layer = new RecordingLayer();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    void ccTouchesBegan(const std::vector<engine::Touch*>& touches) override { record("began", touches); }
+    void ccTouchesMoved(const std::vector<engine::Touch*>& touches) override { record("moved", touches); }
+    void ccTouchesEnded(const std::vector<engine::Touch*>& touches) override { record("ended", touches); }
+
+    // "began 120,130" for each touch of each call.
+    std::vector<std::string> events;
+
+private:
+    void record(const char* phase, const std::vector<engine::Touch*>& touches) {
+        for (engine::Touch* touch : touches) {
+            const engine::Point at = touch->getLocation();
+            events.push_back(std::string(phase) + " " + std::to_string(int(at.x + 0.5f)) + "," +
+                             std::to_string(int(at.y + 0.5f)));
+        }
+    }
+};
+
+// Asset and writable folders of their own, a running 960x640 scene with
+// placeholder pictures, no network, and fresh tutorial and guide singletons.
+class GuidesTest : public StoresTest {
+protected:
+    void SetUp() override {
+        StoresTest::SetUp();
+        engine::HttpClient::destroyInstance();
+        engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
+        HttpPost::setBaseUrl("http://game.test");
+        CConnectServer::sharedConnectServer()->resetLoginState();
+
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        m_scene = engine::Scene::create();
+        director->runWithScene(m_scene);
+        frame();
+    }
+
+    void TearDown() override {
+        DDGameTutorial::destroyInstance();
+        DDGameGuide::destroyInstance();
+        engine::Director::getInstance()->reset();
+        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+        engine::HttpClient::destroyInstance();
+        engine::MainThreadQueue::getInstance()->drain();
+        engine::AutoreleasePool::getInstance()->drain();
+        HttpPost::setBaseUrl(nullptr);
+        HttpPost::getInstance()->resetSession();
+        CConnectServer::sharedConnectServer()->resetLoginState();
+        StoresTest::TearDown();
+    }
+
+    // The account typed at the login, as the login screen leaves it.
+    static void typeAccount(const std::string& account) {
+        CConnectServer::sharedConnectServer()->LogIn(account.c_str(), "pw");
+    }
+
+    static std::string fixture(const std::string& name) {
+        return readFile(std::string(AT_FIXTURES_DIR) + "/guides/" + name);
+    }
+
+    static void frame() { engine::Director::getInstance()->mainLoop(1.0 / 60.0); }
+    static void run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60.0 + 0.5); i < n; ++i) frame();
+    }
+    static void tapAt(const engine::Point& at) { engine::Director::getInstance()->injectTapAt(at); }
+    // Touch phases at design points (y up).
+    static void touch(const char* phase, const engine::Point& at, int id = 0) {
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Point px = director->convertToWindowPixels(at);
+        const std::string p = phase;
+        if (p == "began") director->injectTouchBegin(id, px.x, px.y);
+        else if (p == "moved") director->injectTouchMove(id, px.x, px.y);
+        else director->injectTouchEnd(id, px.x, px.y);
+    }
+
+    // First column of every row of a query on a database file.
+    static std::vector<std::string> column(const std::string& path, const std::string& sql) {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            ADD_FAILURE() << "cannot open " << path;
+            return out;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                out.push_back(text ? reinterpret_cast<const char*>(text) : "");
+            }
+        } else {
+            ADD_FAILURE() << sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return out;
+    }
+
+    engine::Scene* m_scene = nullptr;
+};
+
+}  // namespace guidestest
