@@ -10,11 +10,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "support/OfflineTransport.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
-#include "engine/net/HttpTransport.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/COverScene.h"
 #include "game/battle/CHeroSetingScene.h"
@@ -30,15 +30,6 @@
 #include "support/MemoryProtectedStorage.h"
 
 namespace {
-
-// A re-login would send a request: nothing leaves the process.
-class OfflineTransport : public engine::HttpTransport {
-public:
-    void perform(const Transfer&, Outcome& outcome, const std::atomic<bool>&) override {
-        outcome.completed = false;
-        outcome.error = "offline";
-    }
-};
 
 // Stand-ins for the routed screens not built yet: they read the reply again
 // as the real handlers do.
@@ -98,7 +89,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();
     platform::ProtectedStorage::set(&g_storage);
     HttpPost::setBaseUrl("http://fuzz.invalid");
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
     // Screens live for the whole run (held by one reference each).
     g_cityMap = new CityMap();
     g_stages = new Stages();

@@ -6,29 +6,17 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "support/OfflineTransport.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
-#include "engine/net/HttpTransport.h"
 #include "engine/scene/Scene.h"
 #include "game/castle/CBillboard.h"
 
-namespace {
-
-class OfflineTransport : public engine::HttpTransport {
-public:
-    void perform(const Transfer&, Outcome& outcome, const std::atomic<bool>&) override {
-        outcome.completed = false;
-        outcome.error = "offline";
-    }
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
     return 0;
 }
 
