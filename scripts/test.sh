@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: a normal build with
-# warnings as errors, then the same suites under address and undefined
-# sanitizers.
+# warnings as errors, the same suites under address and undefined
+# sanitizers, the fuzzing harnesses for a bounded time, and the host's first
+# run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -15,6 +16,9 @@ bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAMBERTIDE_WERROR=ON 
   -DAMBERTIDE_SANITIZE=ON -DAMBERTIDE_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 300
+
+# Every libFuzzer harness for a bounded time (FUZZ_SECONDS, 60 s each).
+bash scripts/fuzz.sh
 
 # The host's first run: title, notice board and account login up to the
 # castle hub, on the virtual clock against the loopback game server.
