@@ -40,6 +40,7 @@
 #include "platform/ProtectedStorage.h"
 #include "support/EngineTestFixture.h"
 #include "support/MemoryProtectedStorage.h"
+#include "tests/game/core/stores/StoresFixture.h"
 #include "tests/server/ScopedTestGameServer.h"
 #include "ui/DDWarningMenu.h"
 #include "ui/myPopUpMenu.h"
@@ -52,27 +53,14 @@ using testserver::ScopedTestGameServer;
 // "title-login.json"), with the real HttpPost and HTTP client, placeholder
 // pictures, protected storage in memory and its own asset and writable
 // folders holding a delivered "SetingSound.db".
-class TitleTest : public ::testing::Test {
+class TitleTest : public StoresTest {
 protected:
     static constexpr const char* kSettle = "/__settle";
 
     TitleTest() : server(ScopedTestGameServer::fixture("title-login.json")) {}
 
     void SetUp() override {
-        char pattern[] = "/tmp/title_test_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_root = made;
-        m_assets = m_root + "/assets/";
-        m_writable = m_root + "/writable/";
-        std::filesystem::create_directories(m_assets);
-        std::filesystem::create_directories(m_writable);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_savedRoot = files->getResourceRoot();
-        m_savedSearchPaths = files->getSearchPaths();
-        files->setResourceRoot(m_assets);
-        files->setSearchPaths({});
-        files->setWritablePath(m_writable);
+        StoresTest::SetUp();
         deliverSettings(true);
 
         testsupport::resetEngine();
@@ -112,13 +100,7 @@ protected:
         DataModel::getModel()->reset();
         CConnectServer::sharedConnectServer()->resetLoginState();
         resetPlayerState();
-
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(m_savedRoot);
-        files->setSearchPaths(m_savedSearchPaths);
-        files->setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        StoresTest::TearDown();
     }
 
     // The delivered settings database: both sound switches, or music off.
@@ -245,13 +227,6 @@ protected:
 
     ScopedTestGameServer server;
     testsupport::MemoryProtectedStorage storage;
-    std::string m_root;
-    std::string m_assets;
-    std::string m_writable;
-
-private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedSearchPaths;
 };
 
 }  // namespace titletest
