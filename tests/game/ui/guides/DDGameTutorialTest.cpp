@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameGlobals.h"
 #include "core/TdFileUtil.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/LabelTTF.h"
@@ -71,6 +72,8 @@ protected:
 };
 
 TEST_F(DDGameTutorialTest, FlagsAreReadFromAndStoredInTheAccountsOwnCopy) {
+    // The PP build logs in through its channel and keeps no typed account.
+    if (g_bPPVersion) GTEST_SKIP() << "no typed account in the PP build";
     deliverFull();
     typeAccount("lord");
     DDGameTutorial* tutorial = DDGameTutorial::getIntance();
@@ -113,6 +116,8 @@ TEST_F(DDGameTutorialTest, FlagsAreReadFromAndStoredInTheAccountsOwnCopy) {
 }
 
 TEST_F(DDGameTutorialTest, AnAccountThatIsNoPlainFileNameGetsAnEncodedDatabaseName) {
+    // The PP build logs in through its channel and keeps no typed account.
+    if (g_bPPVersion) GTEST_SKIP() << "no typed account in the PP build";
     deliverFull();
     typeAccount("../lord");
     DDGameTutorial::getIntance()->updateTutorialDB(1);
@@ -123,6 +128,8 @@ TEST_F(DDGameTutorialTest, AnAccountThatIsNoPlainFileNameGetsAnEncodedDatabaseNa
 }
 
 TEST_F(DDGameTutorialTest, MissingDataLeavesStepsOut) {
+    // The PP build logs in through its channel and keeps no typed account.
+    if (g_bPPVersion) GTEST_SKIP() << "no typed account in the PP build";
     struct Case {
         const char* what;
         std::string sql;  // empty: nothing delivered
@@ -157,6 +164,8 @@ TEST_F(DDGameTutorialTest, MissingDataLeavesStepsOut) {
 }
 
 TEST_F(DDGameTutorialTest, ANewEnemyGetsOneTipPerAccountAndNoneAboveId1000) {
+    // The PP build logs in through its channel and keeps no typed account.
+    if (g_bPPVersion) GTEST_SKIP() << "no typed account in the PP build";
     deliverFull();
     typeAccount("lord");
     DDGameTutorial* tutorial = onScreen();
