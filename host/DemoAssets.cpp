@@ -1,23 +1,13 @@
 #include "host/DemoAssets.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
 
-namespace {
+#include "engine/base/FileUtils.h"
 
-bool makeFolder(const std::string& path) {
-    std::string partial;
-    for (size_t i = 0; i < path.size(); ++i) {
-        partial.push_back(path[i]);
-        if (path[i] == '/' && partial.size() > 1) ::mkdir(partial.c_str(), 0755);
-    }
-    ::mkdir(path.c_str(), 0755);
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+namespace {
 
 bool writeDatabase(const std::string& path, const char* sql, std::string& error) {
     std::remove(path.c_str());
@@ -95,7 +85,7 @@ const char kGuide[] =
 
 bool DemoAssets::write(const std::string& folder, std::string& error) {
     const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
-    if (!makeFolder(base)) {
+    if (!engine::FileUtils::createDirectories(base, 0755)) {
         error = "cannot create " + base;
         return false;
     }

@@ -21,15 +21,6 @@ bool sodiumReady() {
     return ready;
 }
 
-void makeDir(const std::string& path) {
-    std::string partial;
-    for (size_t i = 0; i < path.size(); ++i) {
-        partial.push_back(path[i]);
-        if (path[i] == '/' && partial.size() > 1) ::mkdir(partial.c_str(), 0700);
-    }
-    ::mkdir(path.c_str(), 0700);
-}
-
 bool readWhole(const std::string& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -109,7 +100,7 @@ bool SealedFileStorage::ensureKey() {
         return true;
     }
     const size_t slash = m_keyFile.rfind('/');
-    if (slash != std::string::npos) makeDir(m_keyFile.substr(0, slash));
+    if (slash != std::string::npos) engine::FileUtils::createDirectories(m_keyFile.substr(0, slash));
     key.resize(crypto_secretbox_KEYBYTES);
     randombytes_buf(&key[0], key.size());
     int fd = ::open(m_keyFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -184,7 +175,7 @@ bool SealedFileStorage::save(const std::string& name, const std::string& secret)
     // The name is sealed with the secret, so a record copied under another name is rejected.
     const std::string sealed = seal(name + '\n' + secret);
     if (sealed.empty()) return false;
-    makeDir(m_recordDir);
+    engine::FileUtils::createDirectories(m_recordDir);
     if (!writeOwnerOnly(recordPath(name), sealed)) {
         engine::log("protected storage: cannot write record %s", fileNameFor(name).c_str());
         return false;

@@ -23,16 +23,18 @@ std::string withSlash(std::string path) {
     return path;
 }
 
-void makeDirs(const std::string& path) {
+}  // namespace
+
+bool FileUtils::createDirectories(const std::string& path, unsigned int mode) {
     std::string partial;
     for (size_t i = 0; i < path.size(); ++i) {
         partial.push_back(path[i]);
-        if (path[i] == '/' && partial.size() > 1) ::mkdir(partial.c_str(), 0700);
+        if (path[i] == '/' && partial.size() > 1) ::mkdir(partial.c_str(), static_cast<mode_t>(mode));
     }
-    ::mkdir(path.c_str(), 0700);
+    ::mkdir(path.c_str(), static_cast<mode_t>(mode));
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
-
-}  // namespace
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils utils;
@@ -85,7 +87,7 @@ std::string FileUtils::getWritablePath() const {
         const char* home = std::getenv("HOME");
         path = std::string(home ? home : "/tmp") + "/.ambertide/";
     }
-    makeDirs(path);
+    createDirectories(path);
     return path;
 }
 

@@ -33,6 +33,9 @@ public:
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 
+    // Makes the folder and any missing parents; true when it exists after.
+    static bool createDirectories(const std::string& path, unsigned int mode = 0700);
+
 private:
     FileUtils();
     std::string m_resourceRoot;

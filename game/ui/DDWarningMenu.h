@@ -66,9 +66,6 @@ protected:
 private:
     // End of the toast.
     void removeWarning();
-    // Off the parent; kept alive to the end of the frame, as the call comes
-    // from one of its own buttons.
-    void close();
 
     DDWarningProp* m_pListener = nullptr;
     engine::Sprite* m_pBox = nullptr;
