@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/TdFileUtil.h"
 #include "engine/base/Log.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
@@ -103,13 +104,9 @@ cAnimationStall::~cAnimationStall() {
     if (s_instance == this) s_instance = nullptr;
 }
 
+// A plain file name, and no ".." anywhere in it.
 bool cAnimationStall::isPlainAssetName(const std::string& name) {
-    if (name.empty() || name[0] == '.') return false;
-    if (name.find('/') != std::string::npos || name.find("..") != std::string::npos) return false;
-    return std::none_of(name.begin(), name.end(), [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7f;
-    });
+    return TdFileUtil::isPlainFileName(name) && name.find("..") == std::string::npos;
 }
 
 bool cAnimationStall::loadSheet(const std::string& base) {

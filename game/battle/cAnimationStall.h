@@ -43,7 +43,7 @@ public:
     const std::vector<std::string>& getLoadedSheets() const { return m_sheets; }
     bool hasAnimation(const std::string& name) const { return m_animations.count(name) != 0; }
 
-    // A name that may become a file name: not empty, no "/", no "..", no
+    // A name that may become a file name: not empty, no "/" or "\\", no "..", no
     // leading dot, no control characters. Names that come from the server
     // (enemy and hero textures) go through it.
     static bool isPlainAssetName(const std::string& name);
