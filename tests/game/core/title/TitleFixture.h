@@ -105,21 +105,12 @@ protected:
 
     // The delivered settings database: both sound switches, or music off.
     void deliverSettings(bool musicOn) {
-        const std::string path = m_assets + "SetingSound.db";
-        std::filesystem::remove(path);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
-        const std::string sql = std::string("create table t_sound(EffectMusic integer, BgMusic integer);"
-                                            "insert into t_sound values(1, ") +
-                                (musicOn ? "1" : "0") + ");create table t_login(account text, pwd text);";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
+        std::filesystem::remove(m_assets + "SetingSound.db");
+        makeAssetDb("SetingSound.db", std::string("create table t_sound(EffectMusic integer, BgMusic integer);"
+                                                  "insert into t_sound values(1, ") +
+                                          (musicOn ? "1" : "0") + ");create table t_login(account text, pwd text);");
     }
     std::string settingsCopy() const { return m_writable + "SetingSound.db"; }
-    static std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
 
     // A rule of the scenario's form put before the others.
     void ruleFirst(const std::string& json) {
