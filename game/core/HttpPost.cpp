@@ -601,11 +601,5 @@ void HttpPost::parseMsg(const char* text) {
 
 void HttpPost::openWarning(const std::string& text, int mode) {
     engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    if (!running) return;
-    DDWarningMenu* menu = DDWarningMenu::create();
-    if (!menu) return;
-    menu->setPosition(engine::Point(0.0f, 0.0f));
-    menu->setWarnString(text.c_str());
-    menu->setMode(mode);
-    running->addChild(menu, 50000, 550);
+    if (DDWarningMenu* menu = DDWarningMenu::showOn(running, text.c_str(), 50000, 550)) menu->setMode(mode);
 }

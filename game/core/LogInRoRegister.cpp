@@ -82,14 +82,7 @@ EditBox* LogInRoRegister::createPasswordBox(const Point& position, EditBoxDelega
     return createBox(position, delegate, true);
 }
 
-void LogInRoRegister::showWarning(Node* layer, const char* text) {
-    if (!layer) return;
-    DDWarningMenu* warning = DDWarningMenu::create();
-    if (!warning) return;
-    warning->setPosition(Point(0.0f, 0.0f));
-    warning->setWarnString(text);
-    layer->addChild(warning, kWarningZ);
-}
+void LogInRoRegister::showWarning(Node* layer, const char* text) { DDWarningMenu::showOn(layer, text, kWarningZ); }
 
 Scene* LogInRoRegister::scene() {
     Scene* scene = Scene::create();

@@ -50,6 +50,16 @@ DDWarningMenu* DDWarningMenu::create() {
     return nullptr;
 }
 
+DDWarningMenu* DDWarningMenu::showOn(Node* parent, const char* text, int zOrder, int tag) {
+    if (!parent) return nullptr;
+    DDWarningMenu* menu = create();
+    if (!menu) return nullptr;
+    menu->setPosition(Point(0.0f, 0.0f));
+    menu->setWarnString(text);
+    parent->addChild(menu, zOrder, tag);
+    return menu;
+}
+
 DDWarningMenu::~DDWarningMenu() { m_pListener = nullptr; }
 
 bool DDWarningMenu::init() {

@@ -25,6 +25,10 @@ public:
     };
 
     static DDWarningMenu* create();
+    // A new dialog with the text, added to parent at (0, 0); null when
+    // there is no parent or it cannot be made.
+    static DDWarningMenu* showOn(engine::Node* parent, const char* text, int zOrder,
+                                 int tag = engine::Node::kInvalidTag);
     ~DDWarningMenu() override;
 
     bool init() override;
