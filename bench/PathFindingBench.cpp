@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "battle/AStar.h"
+#include "game/battle/map/AStar.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ const Road& road() {
         std::ifstream in(std::string(AT_FIXTURES_DIR) + "/battle/winding_road.txt");
         std::string line;
         while (std::getline(in, line)) {
-            for (int c = 0; c < kColumns; ++c) r.gids.push_back(c < static_cast<int>(line.size()) && line[c] == '.' ? 3 : 9999);
+            for (int c = 0; c < kColumns; ++c)
+                r.gids.push_back(c < static_cast<int>(line.size()) && line[c] == '.' ? 3 : 9999);
         }
         if (r.gids.size() != static_cast<size_t>(kCells)) {
             std::fprintf(stderr, "bad road fixture\n");
@@ -183,17 +184,17 @@ private:
 
 Cell targetOf(int which) {
     switch (which) {
-        case 0: return kShort;
-        case 1: return kLong;
-        default: return kUnreachable;
+    case 0: return kShort;
+    case 1: return kLong;
+    default: return kUnreachable;
     }
 }
 
 const char* labelOf(int which) {
     switch (which) {
-        case 0: return "short";
-        case 1: return "long";
-        default: return "unreachable";
+    case 0: return "short";
+    case 1: return "long";
+    default: return "unreachable";
     }
 }
 
@@ -233,7 +234,8 @@ void BM_HeroPathSearch(benchmark::State& state) {
     heroPath.reserve(kCells);
     for (auto _ : state) {
         refill();
-        benchmark::DoNotOptimize(FindHeroPath(kStart.row, kStart.column, kLong.row, kLong.column, kRows, 8.0f, 8.0f, heroPath));
+        benchmark::DoNotOptimize(
+            FindHeroPath(kStart.row, kStart.column, kLong.row, kLong.column, kRows, 8.0f, 8.0f, heroPath));
     }
     state.SetLabel("long, points " + std::to_string(heroPath.size()));
     EndPathfinder();

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "engine/resources/TextureCache.h"
-#include "game/core/GameApplication.h"
-#include "game/core/GameGlobals.h"
-#include "game/core/HttpPost.h"
+#include "game/core/app/GameApplication.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/server/HttpPost.h"
 #include "host/HostRunner.h"
 #include "platform/ProtectedStorage.h"
 #include "platform/SealedFileStorage.h"
@@ -37,6 +37,6 @@ bool HostGame::start(const HostOptions& options, std::ostream& out) {
 
 void HostGame::printPlayerState(std::ostream& out) {
     out << "player: connected=" << (g_bConnectSuccesfull ? 1 : 0) << " usersn=\"" << g_szUserID << "\" name=\""
-        << g_szPlayerName << "\" level=" << g_iPlayerLevel << " ingots=" << g_iYuanBao
-        << " knife=" << g_iDaoBi << " prestige=" << g_iShengWang << "\n";
+        << g_szPlayerName << "\" level=" << g_iPlayerLevel << " ingots=" << g_iYuanBao << " knife=" << g_iDaoBi
+        << " prestige=" << g_iShengWang << "\n";
 }

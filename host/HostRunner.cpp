@@ -98,8 +98,8 @@ void HostRunner::setUp(const HostOptions& options) {
     if (!options.resourceRoot.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.resourceRoot);
     if (!options.writablePath.empty()) engine::FileUtils::getInstance()->setWritablePath(options.writablePath);
     engine::Director* director = engine::Director::getInstance();
-    director->setFrameSize(engine::Size(static_cast<float>(options.frameWidth),
-                                        static_cast<float>(options.frameHeight)));
+    director->setFrameSize(
+        engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
     director->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
     director->setAnimationInterval(kFrameInterval);
     m_realStart = wallSeconds();
@@ -154,47 +154,43 @@ void HostRunner::execute(const HostScript::Command& command) {
     engine::Director* director = engine::Director::getInstance();
     using Kind = HostScript::Command::Kind;
     switch (command.kind) {
-        case Kind::Wait:
-            stepFor(command.seconds);
-            break;
-        case Kind::Tap:
-            director->injectTapAt(engine::Point(command.x1, command.y1));
+    case Kind::Wait: stepFor(command.seconds); break;
+    case Kind::Tap:
+        director->injectTapAt(engine::Point(command.x1, command.y1));
+        step();
+        break;
+    case Kind::Drag: {
+        const engine::Point from(command.x1, command.y1);
+        const engine::Point to(command.x2, command.y2);
+        const engine::Point start = director->convertToWindowPixels(from);
+        director->injectTouchBegin(0, start.x, start.y);
+        step();
+        stepFor(command.seconds, [&](double t) {
+            const engine::Point p = from + (to - from) * static_cast<float>(t);
+            const engine::Point pixels = director->convertToWindowPixels(p);
+            director->injectTouchMove(0, pixels.x, pixels.y);
+        });
+        const engine::Point end = director->convertToWindowPixels(to);
+        director->injectTouchEnd(0, end.x, end.y);
+        step();
+        break;
+    }
+    case Kind::Type:
+        if (engine::IMEDispatcher::getInstance()->dispatchInsertText(command.text)) {
             step();
-            break;
-        case Kind::Drag: {
-            const engine::Point from(command.x1, command.y1);
-            const engine::Point to(command.x2, command.y2);
-            const engine::Point start = director->convertToWindowPixels(from);
-            director->injectTouchBegin(0, start.x, start.y);
-            step();
-            stepFor(command.seconds, [&](double t) {
-                const engine::Point p = from + (to - from) * static_cast<float>(t);
-                const engine::Point pixels = director->convertToWindowPixels(p);
-                director->injectTouchMove(0, pixels.x, pixels.y);
-            });
-            const engine::Point end = director->convertToWindowPixels(to);
-            director->injectTouchEnd(0, end.x, end.y);
-            step();
-            break;
+        } else {
+            m_out << "type: no edit box has the focus\n";
         }
-        case Kind::Type:
-            if (engine::IMEDispatcher::getInstance()->dispatchInsertText(command.text)) {
-                step();
-            } else {
-                m_out << "type: no edit box has the focus\n";
-            }
-            break;
-        case Kind::Back:
-            director->injectBackKey();
-            step();
-            break;
-        case Kind::Dump:
-            SceneDump::print(director->getRunningScene(), m_out);
-            m_out.flush();
-            break;
-        case Kind::Quit:
-            m_quit = true;
-            break;
+        break;
+    case Kind::Back:
+        director->injectBackKey();
+        step();
+        break;
+    case Kind::Dump:
+        SceneDump::print(director->getRunningScene(), m_out);
+        m_out.flush();
+        break;
+    case Kind::Quit: m_quit = true; break;
     }
 }
 

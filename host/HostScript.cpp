@@ -58,7 +58,7 @@ bool HostScript::parse(const std::string& text, std::string& error) {
             while (!command.text.empty() && (command.text.back() == '\r' || command.text.back() == ' '))
                 command.text.pop_back();
         } else if (word == "back" || word == "dump" || word == "quit") {
-            command.kind = word == "back" ? Command::Kind::Back
+            command.kind = word == "back"   ? Command::Kind::Back
                            : word == "dump" ? Command::Kind::Dump
                                             : Command::Kind::Quit;
             std::string rest;

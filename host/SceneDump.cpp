@@ -3,9 +3,9 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
-#include <cstdio>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -14,17 +14,16 @@ namespace {
 
 void printNode(const engine::Node* node, std::ostream& out, int depth) {
     char geometry[160];
-    std::snprintf(geometry, sizeof geometry, " tag=%d z=%d pos=(%g,%g) visible=%d", node->getTag(),
-                  node->getZOrder(), node->getPositionX(), node->getPositionY(), node->isVisible() ? 1 : 0);
+    std::snprintf(geometry, sizeof geometry, " tag=%d z=%d pos=(%g,%g) visible=%d", node->getTag(), node->getZOrder(),
+                  node->getPositionX(), node->getPositionY(), node->isVisible() ? 1 : 0);
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << SceneDump::className(node) << geometry;
     const std::string extra = node->describeExtra();
     if (!extra.empty()) out << ' ' << extra;
     out << '\n';
 
     std::vector<const engine::Node*> children(node->getChildren().begin(), node->getChildren().end());
-    std::stable_sort(children.begin(), children.end(), [](const engine::Node* a, const engine::Node* b) {
-        return a->getZOrder() < b->getZOrder();
-    });
+    std::stable_sort(children.begin(), children.end(),
+                     [](const engine::Node* a, const engine::Node* b) { return a->getZOrder() < b->getZOrder(); });
     for (const engine::Node* child : children) printNode(child, out, depth + 1);
 }
 

@@ -30,8 +30,8 @@ public:
                               const std::string& signature) override;
     bool callStaticVoidMethod(const std::string& className, const std::string& method, const std::string& signature,
                               const std::vector<std::string>& args) override;
-    bool callStaticBooleanMethod(const std::string& className, const std::string& method,
-                                 const std::string& signature, bool& result) override;
+    bool callStaticBooleanMethod(const std::string& className, const std::string& method, const std::string& signature,
+                                 bool& result) override;
 
     JavaVM* vm() const { return m_vm; }
     // The calling thread's environment, attaching the thread when needed;

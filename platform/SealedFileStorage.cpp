@@ -124,9 +124,7 @@ bool SealedFileStorage::ensureKey() {
     return true;
 }
 
-std::string SealedFileStorage::recordPath(const std::string& name) const {
-    return m_recordDir + fileNameFor(name);
-}
+std::string SealedFileStorage::recordPath(const std::string& name) const { return m_recordDir + fileNameFor(name); }
 
 std::string SealedFileStorage::seal(const std::string& secret) {
     if (!ensureKey()) return std::string();
@@ -152,8 +150,8 @@ bool SealedFileStorage::unseal(const std::string& sealed, std::string& secret) {
     if (!ensureKey()) return false;
     std::vector<unsigned char> box(sealed.size());
     size_t boxLength = 0;
-    if (sodium_base642bin(box.data(), box.size(), sealed.data() + prefixLength, sealed.size() - prefixLength,
-                          nullptr, &boxLength, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
+    if (sodium_base642bin(box.data(), box.size(), sealed.data() + prefixLength, sealed.size() - prefixLength, nullptr,
+                          &boxLength, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         boxLength < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
         engine::log("protected storage: damaged sealed record");
         return false;
@@ -161,9 +159,8 @@ bool SealedFileStorage::unseal(const std::string& sealed, std::string& secret) {
     const size_t plainLength = boxLength - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
     std::string plain(plainLength, '\0');
     if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(&plain[0]),
-                                   box.data() + crypto_secretbox_NONCEBYTES,
-                                   boxLength - crypto_secretbox_NONCEBYTES, box.data(),
-                                   reinterpret_cast<const unsigned char*>(m_key.data())) != 0) {
+                                   box.data() + crypto_secretbox_NONCEBYTES, boxLength - crypto_secretbox_NONCEBYTES,
+                                   box.data(), reinterpret_cast<const unsigned char*>(m_key.data())) != 0) {
         engine::log("protected storage: record rejected (tampered or sealed with another key)");
         return false;
     }

@@ -128,8 +128,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 unsigned int ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     TargetActions* element = find(target);
     if (!element) return 0;
-    return static_cast<unsigned int>(std::count_if(element->actions.begin(), element->actions.end(),
-                                                   [](const Entry& e) { return !e.dead; }));
+    return static_cast<unsigned int>(
+        std::count_if(element->actions.begin(), element->actions.end(), [](const Entry& e) { return !e.dead; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {

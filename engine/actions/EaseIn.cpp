@@ -17,9 +17,7 @@ EaseIn* EaseIn::create(ActionInterval* action, float rate) {
     return eased;
 }
 
-float EaseIn::ease(float t) const {
-    return std::pow(t, m_rate);
-}
+float EaseIn::ease(float t) const { return std::pow(t, m_rate); }
 
 ActionInterval* EaseIn::reverse() {
     ActionInterval* back = m_inner->reverse();

@@ -17,9 +17,7 @@ EaseOut* EaseOut::create(ActionInterval* action, float rate) {
     return eased;
 }
 
-float EaseOut::ease(float t) const {
-    return std::pow(t, 1.0f / m_rate);
-}
+float EaseOut::ease(float t) const { return std::pow(t, 1.0f / m_rate); }
 
 ActionInterval* EaseOut::reverse() {
     ActionInterval* back = m_inner->reverse();

@@ -42,8 +42,7 @@ int64_t Clock::timeOfDayMillis() {
     if (state().mode == Mode::Virtual) {
         return state().epochMillis + static_cast<int64_t>(std::floor(state().virtualSeconds * 1000.0 + 1e-6));
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 

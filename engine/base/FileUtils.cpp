@@ -61,9 +61,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return isRegularFile(direct) ? direct : std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
-}
+bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
 
 bool FileUtils::getFileData(const std::string& filename, std::vector<uint8_t>& out) const {
     out.clear();

@@ -77,9 +77,7 @@ Point Director::convertToGL(const Point& locationInView) const {
     return Point(locationInView.x, m_designSize.height - locationInView.y);
 }
 
-Point Director::convertToUI(const Point& location) const {
-    return Point(location.x, m_designSize.height - location.y);
-}
+Point Director::convertToUI(const Point& location) const { return Point(location.x, m_designSize.height - location.y); }
 
 Point Director::convertToWindowPixels(const Point& location) const {
     const Point view = convertToUI(location);

@@ -93,8 +93,8 @@ void Scheduler::addTimer(std::unique_ptr<Timer> timer, bool paused) {
     m_timers.push_back(std::move(timer));
 }
 
-void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat,
-                                 float delay, bool paused) {
+void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
+                                 bool paused) {
     if (!selector || !target) {
         log("Scheduler: scheduleSelector without a selector or a target");
         return;

@@ -54,15 +54,15 @@ public:
     // A paused target keeps its timers and updates but is not called. The
     // flag given with a schedule call pauses the target when true; false
     // leaves the target's current state alone.
-    void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat,
-                          float delay, bool paused);
+    void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay,
+                          bool paused);
     void scheduleSelector(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
     void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
     bool isScheduled(SEL_SCHEDULE selector, Ref* target) const;
 
     // The same for a function, named by key per target.
-    void schedule(const Callback& callback, Ref* target, const std::string& key, float interval,
-                  unsigned int repeat, float delay, bool paused);
+    void schedule(const Callback& callback, Ref* target, const std::string& key, float interval, unsigned int repeat,
+                  float delay, bool paused);
     void unschedule(const std::string& key, Ref* target);
     bool isScheduled(const std::string& key, Ref* target) const;
 

@@ -60,9 +60,8 @@ void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate, int priority)
 
 void TouchDispatcher::insertHandler(std::vector<std::unique_ptr<Handler>>& list, std::unique_ptr<Handler> handler) {
     // In front of the handlers of the same priority: the newest is asked first.
-    auto at = std::find_if(list.begin(), list.end(), [&](const std::unique_ptr<Handler>& h) {
-        return h->priority >= handler->priority;
-    });
+    auto at = std::find_if(list.begin(), list.end(),
+                           [&](const std::unique_ptr<Handler>& h) { return h->priority >= handler->priority; });
     list.insert(at, std::move(handler));
 }
 
@@ -208,10 +207,10 @@ void TouchDispatcher::dispatch(Touch* touch, Phase phase) {
             Handler& handler = *m_standard[i];
             if (handler.dead) continue;
             switch (phase) {
-                case Phase::Began: handler.delegate->ccTouchesBegan(touches); break;
-                case Phase::Moved: handler.delegate->ccTouchesMoved(touches); break;
-                case Phase::Ended: handler.delegate->ccTouchesEnded(touches); break;
-                case Phase::Cancelled: handler.delegate->ccTouchesCancelled(touches); break;
+            case Phase::Began: handler.delegate->ccTouchesBegan(touches); break;
+            case Phase::Moved: handler.delegate->ccTouchesMoved(touches); break;
+            case Phase::Ended: handler.delegate->ccTouchesEnded(touches); break;
+            case Phase::Cancelled: handler.delegate->ccTouchesCancelled(touches); break;
             }
         }
     }
@@ -221,8 +220,9 @@ void TouchDispatcher::dispatch(Touch* touch, Phase phase) {
 
 void TouchDispatcher::applyPendingChanges() {
     for (auto* list : {&m_targeted, &m_standard}) {
-        list->erase(std::remove_if(list->begin(), list->end(), [](const std::unique_ptr<Handler>& h) { return h->dead; }),
-                    list->end());
+        list->erase(
+            std::remove_if(list->begin(), list->end(), [](const std::unique_ptr<Handler>& h) { return h->dead; }),
+            list->end());
     }
     std::vector<std::unique_ptr<Handler>> pending;
     pending.swap(m_pending);

@@ -56,8 +56,7 @@ void CurlTransport::interrupt() {
     if (m_multi) curl_multi_wakeup(m_multi);
 }
 
-void CurlTransport::perform(const Transfer& transfer, Outcome& outcome,
-                            const std::atomic<bool>& cancelled) {
+void CurlTransport::perform(const Transfer& transfer, Outcome& outcome, const std::atomic<bool>& cancelled) {
     outcome = Outcome();
     CURL* easy = m_multi ? curl_easy_init() : nullptr;
     if (!easy) {

@@ -13,8 +13,7 @@ public:
     CurlTransport();
     ~CurlTransport() override;
 
-    void perform(const Transfer& transfer, Outcome& outcome,
-                 const std::atomic<bool>& cancelled) override;
+    void perform(const Transfer& transfer, Outcome& outcome, const std::atomic<bool>& cancelled) override;
     void interrupt() override;
 
 private:

@@ -50,9 +50,7 @@ std::string HttpClient::bodyTooLargeError(size_t cap) {
     return text;
 }
 
-void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) {
-    m_transport = std::move(transport);
-}
+void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) { m_transport = std::move(transport); }
 
 bool HttpClient::send(HttpRequest* request) {
     if (!request || request->m_sent) return false;

@@ -39,8 +39,7 @@ public:
 
     // Runs the transfer to its end. Should give up soon after `cancelled`
     // becomes true.
-    virtual void perform(const Transfer& transfer, Outcome& outcome,
-                         const std::atomic<bool>& cancelled) = 0;
+    virtual void perform(const Transfer& transfer, Outcome& outcome, const std::atomic<bool>& cancelled) = 0;
 
     // Called from another thread once `cancelled` is set, to cut a blocking
     // wait short.

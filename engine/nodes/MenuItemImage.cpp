@@ -7,9 +7,7 @@ namespace engine {
 
 namespace {
 
-Sprite* optionalSprite(const std::string& filename) {
-    return filename.empty() ? nullptr : Sprite::create(filename);
-}
+Sprite* optionalSprite(const std::string& filename) { return filename.empty() ? nullptr : Sprite::create(filename); }
 
 }  // namespace
 
@@ -48,8 +46,7 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return item;
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                     const Callback& callback) {
+MenuItemImage* MenuItemImage::create(const std::string& normal, const std::string& selected, const Callback& callback) {
     return create(normal, selected, std::string(), callback);
 }
 
@@ -69,8 +66,7 @@ bool MenuItemImage::initWithNormalImage(const std::string& normal, const std::st
         log("MenuItemImage: no normal picture %s", normal.c_str());
         return false;
     }
-    return initWithNormalSprite(normalSprite, optionalSprite(selected), optionalSprite(disabled), target,
-                                selector);
+    return initWithNormalSprite(normalSprite, optionalSprite(selected), optionalSprite(disabled), target, selector);
 }
 
 void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) { setNormalImage(Sprite::createWithSpriteFrame(frame)); }

@@ -14,15 +14,14 @@ class MenuItemImage : public MenuItemSprite {
 public:
     static MenuItemImage* create();
     static MenuItemImage* create(const std::string& normal, const std::string& selected);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled);
     static MenuItemImage* create(const std::string& normal, const std::string& selected, Ref* target,
                                  SEL_MenuHandler selector);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, Ref* target, SEL_MenuHandler selector);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                 Ref* target, SEL_MenuHandler selector);
     static MenuItemImage* create(const std::string& normal, const std::string& selected, const Callback& callback);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, const Callback& callback);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                 const Callback& callback);
 
     bool init() override;
     bool initWithNormalImage(const std::string& normal, const std::string& selected, const std::string& disabled,

@@ -18,13 +18,11 @@ public:
     static MenuItemToggle* create();
     static MenuItemToggle* create(MenuItem* item);
     // Sub-items up to the first null.
-    static MenuItemToggle* createWithTarget(Ref* target, SEL_MenuHandler selector,
-                                            const std::vector<MenuItem*>& items);
+    static MenuItemToggle* createWithTarget(Ref* target, SEL_MenuHandler selector, const std::vector<MenuItem*>& items);
     // createWithTarget(target, selector, a, b); a trailing nullptr is allowed.
     template <typename... More>
     static MenuItemToggle* createWithTarget(Ref* target, SEL_MenuHandler selector, MenuItem* first, More... more) {
-        return createWithTarget(target, selector,
-                                std::vector<MenuItem*>{first, static_cast<MenuItem*>(more)...});
+        return createWithTarget(target, selector, std::vector<MenuItem*>{first, static_cast<MenuItem*>(more)...});
     }
     static MenuItemToggle* createWithCallback(const Callback& callback, const std::vector<MenuItem*>& items);
 

@@ -87,8 +87,7 @@ std::string Scale9Sprite::describeExtra() const {
         text = "texture=" + m_frame->getTexture()->getKey();
     }
     char size[64];
-    std::snprintf(size, sizeof(size), "%s%gx%g", text.empty() ? "" : " ", m_contentSize.width,
-                  m_contentSize.height);
+    std::snprintf(size, sizeof(size), "%s%gx%g", text.empty() ? "" : " ", m_contentSize.width, m_contentSize.height);
     return text + size;
 }
 

@@ -45,8 +45,7 @@ void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
         return;
     }
     if (sprite && sprite->getTexture() != m_texture.get()) {
-        log("SpriteBatchNode: child sprite uses another texture than %s",
-            m_texture ? m_texture->getKey().c_str() : "");
+        log("SpriteBatchNode: child sprite uses another texture than %s", m_texture ? m_texture->getKey().c_str() : "");
     }
     Node::addChild(child, zOrder, tag);
 }

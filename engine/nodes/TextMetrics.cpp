@@ -19,11 +19,17 @@ size_t readSequence(const std::string& s, size_t i, unsigned int& codePoint) {
         codePoint = lead;
         return 1;
     } else if ((lead & 0xE0) == 0xC0) {
-        length = 2; cp = lead & 0x1F; minimum = 0x80;
+        length = 2;
+        cp = lead & 0x1F;
+        minimum = 0x80;
     } else if ((lead & 0xF0) == 0xE0) {
-        length = 3; cp = lead & 0x0F; minimum = 0x800;
+        length = 3;
+        cp = lead & 0x0F;
+        minimum = 0x800;
     } else if ((lead & 0xF8) == 0xF0) {
-        length = 4; cp = lead & 0x07; minimum = 0x10000;
+        length = 4;
+        cp = lead & 0x07;
+        minimum = 0x10000;
     } else {
         return 0;
     }
@@ -61,18 +67,17 @@ std::vector<unsigned int> TextMetrics::decode(const std::string& utf8) {
 size_t TextMetrics::countCodePoints(const std::string& utf8) { return decode(utf8).size(); }
 
 bool TextMetrics::isWide(unsigned int cp) {
-    return (cp >= 0x1100 && cp <= 0x115F) ||   // Hangul jamo
-           (cp >= 0x2E80 && cp <= 0x303E) ||   // CJK radicals, symbols and punctuation
-           (cp >= 0x3041 && cp <= 0x33FF) ||   // kana, CJK compatibility
-           (cp >= 0x3400 && cp <= 0x4DBF) ||   // CJK extension A
-           (cp >= 0x4E00 && cp <= 0x9FFF) ||   // CJK unified ideographs
-           (cp >= 0xA000 && cp <= 0xA4CF) ||   // Yi
-           (cp >= 0xAC00 && cp <= 0xD7A3) ||   // Hangul syllables
-           (cp >= 0xF900 && cp <= 0xFAFF) ||   // CJK compatibility ideographs
-           (cp >= 0xFE30 && cp <= 0xFE4F) ||   // CJK compatibility forms
-           (cp >= 0xFF00 && cp <= 0xFF60) ||   // full-width forms
-           (cp >= 0xFFE0 && cp <= 0xFFE6) ||
-           (cp >= 0x20000 && cp <= 0x3FFFD);   // supplementary ideographs
+    return (cp >= 0x1100 && cp <= 0x115F) ||                                    // Hangul jamo
+           (cp >= 0x2E80 && cp <= 0x303E) ||                                    // CJK radicals, symbols and punctuation
+           (cp >= 0x3041 && cp <= 0x33FF) ||                                    // kana, CJK compatibility
+           (cp >= 0x3400 && cp <= 0x4DBF) ||                                    // CJK extension A
+           (cp >= 0x4E00 && cp <= 0x9FFF) ||                                    // CJK unified ideographs
+           (cp >= 0xA000 && cp <= 0xA4CF) ||                                    // Yi
+           (cp >= 0xAC00 && cp <= 0xD7A3) ||                                    // Hangul syllables
+           (cp >= 0xF900 && cp <= 0xFAFF) ||                                    // CJK compatibility ideographs
+           (cp >= 0xFE30 && cp <= 0xFE4F) ||                                    // CJK compatibility forms
+           (cp >= 0xFF00 && cp <= 0xFF60) ||                                    // full-width forms
+           (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x20000 && cp <= 0x3FFFD);  // supplementary ideographs
 }
 
 std::vector<std::string> TextMetrics::splitLines(const std::string& utf8) {

@@ -38,8 +38,8 @@ bool readJpeg(const uint8_t* data, size_t length, int& width, int& height) {
         }
         const uint16_t segment = be16(data + pos + 2);
         if (segment < 2) return false;
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                                  marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (pos + 9 > length || segment < 7) return false;
             const uint16_t h = be16(data + pos + 5);

@@ -101,7 +101,8 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& fo
     m_angle = number(d, "angle");
     m_angleVar = number(d, "angleVariance");
     m_duration = number(d, "duration", kDurationInfinity);
-    m_blendSource = valueForKey(d, "blendFuncSource").isNull() ? m_blendSource : valueForKey(d, "blendFuncSource").asInt();
+    m_blendSource =
+        valueForKey(d, "blendFuncSource").isNull() ? m_blendSource : valueForKey(d, "blendFuncSource").asInt();
     m_blendDestination = valueForKey(d, "blendFuncDestination").isNull()
                              ? m_blendDestination
                              : valueForKey(d, "blendFuncDestination").asInt();
@@ -191,8 +192,8 @@ void ParticleSystem::addParticle() {
 
 void ParticleSystem::initParticle(Particle& p) {
     p.timeToLive = std::max(0.0f, m_life + m_lifeVar * randomMinus1To1());
-    p.position = Point(m_sourcePosition.x + m_posVar.x * randomMinus1To1(),
-                       m_sourcePosition.y + m_posVar.y * randomMinus1To1());
+    p.position =
+        Point(m_sourcePosition.x + m_posVar.x * randomMinus1To1(), m_sourcePosition.y + m_posVar.y * randomMinus1To1());
 
     Color4F start;
     start.r = clamp01(m_startColor.r + m_startColorVar.r * randomMinus1To1());

@@ -67,8 +67,7 @@ struct Parser {
             char* end = nullptr;
             errno = 0;
             const long long v = std::strtoll(t.c_str(), &end, 10);
-            if (t.empty() || end != t.c_str() + t.size() || errno == ERANGE)
-                return fail("bad integer \"" + t + "\"");
+            if (t.empty() || end != t.c_str() + t.size() || errno == ERANGE) return fail("bad integer \"" + t + "\"");
             out = Value(static_cast<int64_t>(v));
             return true;
         }

@@ -32,8 +32,8 @@ public:
         Rect worldBox;            // its content rectangle in design points
         BlendFunc blendFunc;      // of a sprite; the default for other nodes
         bool isSprite = false;
-        uint8_t opacity = 255;    // displayed opacity
-        int depth = 0;            // 0 for the node given to visit, 1 for its children...
+        uint8_t opacity = 255;  // displayed opacity
+        int depth = 0;          // 0 for the node given to visit, 1 for its children...
     };
 
     // Size in points; null for a size that is not positive.

@@ -32,35 +32,35 @@ struct FrameValues {
 
 bool readFrame(const ValueMap& frame, int format, FrameValues& out) {
     switch (format) {
-        case 0: {
-            out.rect = Rect(valueForKey(frame, "x").asFloat(), valueForKey(frame, "y").asFloat(),
-                            valueForKey(frame, "width").asFloat(), valueForKey(frame, "height").asFloat());
-            out.offset = Point(valueForKey(frame, "offsetX").asFloat(), valueForKey(frame, "offsetY").asFloat());
-            out.sourceSize = Size(std::fabs(valueForKey(frame, "originalWidth").asFloat()),
-                                  std::fabs(valueForKey(frame, "originalHeight").asFloat()));
-            return true;
+    case 0: {
+        out.rect = Rect(valueForKey(frame, "x").asFloat(), valueForKey(frame, "y").asFloat(),
+                        valueForKey(frame, "width").asFloat(), valueForKey(frame, "height").asFloat());
+        out.offset = Point(valueForKey(frame, "offsetX").asFloat(), valueForKey(frame, "offsetY").asFloat());
+        out.sourceSize = Size(std::fabs(valueForKey(frame, "originalWidth").asFloat()),
+                              std::fabs(valueForKey(frame, "originalHeight").asFloat()));
+        return true;
+    }
+    case 1:
+    case 2: {
+        out.rect = RectFromString(valueForKey(frame, "frame").asString());
+        out.rotated = format == 2 && valueForKey(frame, "rotated").asBool();
+        out.offset = PointFromString(valueForKey(frame, "offset").asString());
+        out.sourceSize = SizeFromString(valueForKey(frame, "sourceSize").asString());
+        return true;
+    }
+    case 3: {
+        const Size spriteSize = SizeFromString(valueForKey(frame, "spriteSize").asString());
+        const Rect textureRect = RectFromString(valueForKey(frame, "textureRect").asString());
+        out.rect = Rect(textureRect.origin, spriteSize);
+        out.rotated = valueForKey(frame, "textureRotated").asBool();
+        out.offset = PointFromString(valueForKey(frame, "spriteOffset").asString());
+        out.sourceSize = SizeFromString(valueForKey(frame, "spriteSourceSize").asString());
+        for (const Value& alias : valueForKey(frame, "aliases").asValueVector()) {
+            if (alias.getType() == Value::Type::String) out.aliases.push_back(alias.asString());
         }
-        case 1:
-        case 2: {
-            out.rect = RectFromString(valueForKey(frame, "frame").asString());
-            out.rotated = format == 2 && valueForKey(frame, "rotated").asBool();
-            out.offset = PointFromString(valueForKey(frame, "offset").asString());
-            out.sourceSize = SizeFromString(valueForKey(frame, "sourceSize").asString());
-            return true;
-        }
-        case 3: {
-            const Size spriteSize = SizeFromString(valueForKey(frame, "spriteSize").asString());
-            const Rect textureRect = RectFromString(valueForKey(frame, "textureRect").asString());
-            out.rect = Rect(textureRect.origin, spriteSize);
-            out.rotated = valueForKey(frame, "textureRotated").asBool();
-            out.offset = PointFromString(valueForKey(frame, "spriteOffset").asString());
-            out.sourceSize = SizeFromString(valueForKey(frame, "spriteSourceSize").asString());
-            for (const Value& alias : valueForKey(frame, "aliases").asValueVector()) {
-                if (alias.getType() == Value::Type::String) out.aliases.push_back(alias.asString());
-            }
-            return true;
-        }
-        default: return false;
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -116,8 +116,8 @@ void SpriteFrameCache::loadSheet(const std::string& plist, const std::string& te
     if (!sheetTexture) {
         std::string file = textureFile;
         if (file.empty()) {
-            const std::string named = valueForKey(valueForKey(dictionary, "metadata").asValueMap(), "textureFileName")
-                                          .asString();
+            const std::string named =
+                valueForKey(valueForKey(dictionary, "metadata").asValueMap(), "textureFileName").asString();
             file = named.empty() ? withPngExtension(plist) : folderOf(plist) + named;
         }
         sheetTexture = TextureCache::getInstance()->addImage(file);

@@ -35,7 +35,7 @@ public:
 
     const std::string& getLayerName() const { return m_layerName; }
     void setLayerName(const std::string& name) { m_layerName = name; }
-    const Size& getLayerSize() const { return m_layerSize; }  // tiles
+    const Size& getLayerSize() const { return m_layerSize; }      // tiles
     const Size& getMapTileSize() const { return m_mapTileSize; }  // pixels
     // The tileset of the layer's first tile; null for an empty layer.
     TMXTilesetInfo* getTileSet() const { return m_tileset.get(); }

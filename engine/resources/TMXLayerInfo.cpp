@@ -11,8 +11,7 @@ TMXLayerInfo* TMXLayerInfo::create() {
 bool TMXLayerInfo::contains(int x, int y) const {
     const int width = int(layerSize.width);
     const int height = int(layerSize.height);
-    return x >= 0 && y >= 0 && x < width && y < height &&
-           size_t(y) * size_t(width) + size_t(x) < tiles.size();
+    return x >= 0 && y >= 0 && x < width && y < height && size_t(y) * size_t(width) + size_t(x) < tiles.size();
 }
 
 uint32_t TMXLayerInfo::tileGIDAt(int x, int y, uint32_t* flags) const {

@@ -108,7 +108,8 @@ struct TMXParser {
         RefPtr<TMXTilesetInfo> tileset = TMXTilesetInfo::create();
         tileset->firstGid = firstGid;
         tileset->name = node.attribute("name").value();
-        tileset->tileSize = Size(float(node.attribute("tilewidth").as_int()), float(node.attribute("tileheight").as_int()));
+        tileset->tileSize =
+            Size(float(node.attribute("tilewidth").as_int()), float(node.attribute("tileheight").as_int()));
         tileset->spacing = node.attribute("spacing").as_int();
         tileset->margin = node.attribute("margin").as_int();
         tileset->tileCount = node.attribute("tilecount").as_int();
@@ -116,7 +117,8 @@ struct TMXParser {
         if (image) {
             tileset->sourceImage = image.attribute("source").value();
             tileset->sourceImagePath = joinPath(folder, tileset->sourceImage);
-            tileset->imageSize = Size(float(image.attribute("width").as_int()), float(image.attribute("height").as_int()));
+            tileset->imageSize =
+                Size(float(image.attribute("width").as_int()), float(image.attribute("height").as_int()));
         }
         for (pugi::xml_node tile : node.children("tile")) {
             pugi::xml_attribute id = tile.attribute("id");
@@ -224,8 +226,8 @@ struct TMXParser {
         }
         const size_t expected = size_t(width) * size_t(height);
         if (tileCount + expected > kMaxMapTiles) {
-            log("tmx: layer \"%s\" of %s left out: its %zu tiles would take the map past %zu tiles",
-                layerName.c_str(), name.c_str(), expected, kMaxMapTiles);
+            log("tmx: layer \"%s\" of %s left out: its %zu tiles would take the map past %zu tiles", layerName.c_str(),
+                name.c_str(), expected, kMaxMapTiles);
             return;
         }
 
@@ -375,8 +377,8 @@ struct TMXParser {
         const int tileHeight = root.attribute("tileheight").as_int();
         if (width <= 0 || height <= 0 || tileWidth <= 0 || tileHeight <= 0 || width > kMaxMapSide ||
             height > kMaxMapSide || double(height) * double(tileHeight) > 1.0e9) {
-            log("tmx: bad map size in %s: %dx%d tiles of %dx%d (at most %d tiles a side)", name.c_str(), width,
-                height, tileWidth, tileHeight, kMaxMapSide);
+            log("tmx: bad map size in %s: %dx%d tiles of %dx%d (at most %d tiles a side)", name.c_str(), width, height,
+                tileWidth, tileHeight, kMaxMapSide);
             return false;
         }
         map.m_mapSize = Size(float(width), float(height));

@@ -8,9 +8,7 @@ TMXObjectGroup* TMXObjectGroup::create() {
     return group;
 }
 
-const Value& TMXObjectGroup::propertyNamed(const std::string& name) const {
-    return valueForKey(m_properties, name);
-}
+const Value& TMXObjectGroup::propertyNamed(const std::string& name) const { return valueForKey(m_properties, name); }
 
 const ValueMap* TMXObjectGroup::objectNamed(const std::string& name) const {
     for (const Value& object : m_objects) {

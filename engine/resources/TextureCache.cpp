@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/base/FileUtils.h"
-#include "engine/base/MainThreadQueue.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
 #include "engine/resources/ImageHeader.h"
 
 namespace engine {

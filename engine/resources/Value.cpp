@@ -115,25 +115,25 @@ void Value::copyFrom(const Value& other) {
 
 bool Value::asBool() const {
     switch (m_type) {
-        case Type::Bool: return m_bool;
-        case Type::Integer: return m_int != 0;
-        case Type::Double: return m_double != 0.0;
-        case Type::String: return !m_string->empty() && *m_string != "0" && *m_string != "false";
-        default: return false;
+    case Type::Bool: return m_bool;
+    case Type::Integer: return m_int != 0;
+    case Type::Double: return m_double != 0.0;
+    case Type::String: return !m_string->empty() && *m_string != "0" && *m_string != "false";
+    default: return false;
     }
 }
 
 int64_t Value::asInt64() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? 1 : 0;
-        case Type::Integer: return m_int;
-        case Type::Double: return clampToInt64(m_double);
-        case Type::String: {
-            // Leading integer part, as atoi reads it; "true" counts as 1.
-            if (*m_string == "true") return 1;
-            return std::strtoll(m_string->c_str(), nullptr, 10);
-        }
-        default: return 0;
+    case Type::Bool: return m_bool ? 1 : 0;
+    case Type::Integer: return m_int;
+    case Type::Double: return clampToInt64(m_double);
+    case Type::String: {
+        // Leading integer part, as atoi reads it; "true" counts as 1.
+        if (*m_string == "true") return 1;
+        return std::strtoll(m_string->c_str(), nullptr, 10);
+    }
+    default: return 0;
     }
 }
 
@@ -141,14 +141,14 @@ int Value::asInt() const { return clampToInt(asInt64()); }
 
 double Value::asDouble() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? 1.0 : 0.0;
-        case Type::Integer: return static_cast<double>(m_int);
-        case Type::Double: return m_double;
-        case Type::String: {
-            if (*m_string == "true") return 1.0;
-            return std::strtod(m_string->c_str(), nullptr);
-        }
-        default: return 0.0;
+    case Type::Bool: return m_bool ? 1.0 : 0.0;
+    case Type::Integer: return static_cast<double>(m_int);
+    case Type::Double: return m_double;
+    case Type::String: {
+        if (*m_string == "true") return 1.0;
+        return std::strtod(m_string->c_str(), nullptr);
+    }
+    default: return 0.0;
     }
 }
 
@@ -156,11 +156,11 @@ float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 std::string Value::asString() const {
     switch (m_type) {
-        case Type::Bool: return m_bool ? "true" : "false";
-        case Type::Integer: return std::to_string(m_int);
-        case Type::Double: return formatDouble(m_double);
-        case Type::String: return *m_string;
-        default: return std::string();
+    case Type::Bool: return m_bool ? "true" : "false";
+    case Type::Integer: return std::to_string(m_int);
+    case Type::Double: return formatDouble(m_double);
+    case Type::String: return *m_string;
+    default: return std::string();
     }
 }
 
@@ -205,14 +205,14 @@ size_t Value::size() const {
 bool Value::operator==(const Value& other) const {
     if (m_type != other.m_type) return false;
     switch (m_type) {
-        case Type::Null: return true;
-        case Type::Bool: return m_bool == other.m_bool;
-        case Type::Integer: return m_int == other.m_int;
-        case Type::Double: return m_double == other.m_double;
-        case Type::String: return *m_string == *other.m_string;
-        case Type::Data: return *m_data == *other.m_data;
-        case Type::Vector: return *m_vector == *other.m_vector;
-        case Type::Map: return *m_map == *other.m_map;
+    case Type::Null: return true;
+    case Type::Bool: return m_bool == other.m_bool;
+    case Type::Integer: return m_int == other.m_int;
+    case Type::Double: return m_double == other.m_double;
+    case Type::String: return *m_string == *other.m_string;
+    case Type::Data: return *m_data == *other.m_data;
+    case Type::Vector: return *m_vector == *other.m_vector;
+    case Type::Map: return *m_map == *other.m_map;
     }
     return false;
 }

@@ -80,9 +80,7 @@ void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
 
 void Node::setRotation(float degrees) { m_rotation = degrees; }
 
-Rect Node::boundingBox() const {
-    return nodeToParentTransform().apply(Rect(Point(), m_contentSize));
-}
+Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect(Point(), m_contentSize)); }
 
 uint8_t Node::getDisplayedOpacity() const {
     if (!m_parent || !m_parent->m_cascadeOpacity) return m_opacity;
@@ -268,9 +266,7 @@ Point Node::convertToWorldSpaceAR(const Point& nodePoint) const {
 
 Point Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
 
-Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
-    return convertToNodeSpaceAR(touch->getLocation());
-}
+Point Node::convertTouchToNodeSpaceAR(const Touch* touch) const { return convertToNodeSpaceAR(touch->getLocation()); }
 
 // --- user data
 
@@ -295,9 +291,7 @@ void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
 
 void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
 
-Action* Node::getActionByTag(int tag) const {
-    return actionManager()->getActionByTag(tag, const_cast<Node*>(this));
-}
+Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, const_cast<Node*>(this)); }
 
 void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
 
@@ -325,8 +319,8 @@ bool Node::isScheduled(SEL_SCHEDULE selector) const {
     return scheduler()->isScheduled(selector, const_cast<Node*>(this));
 }
 
-void Node::schedule(const Scheduler::Callback& callback, const std::string& key, float interval,
-                    unsigned int repeat, float delay) {
+void Node::schedule(const Scheduler::Callback& callback, const std::string& key, float interval, unsigned int repeat,
+                    float delay) {
     scheduler()->schedule(callback, this, key, interval, repeat, delay, !m_running);
 }
 

@@ -124,9 +124,9 @@ private:
     void refreshLabels();
     void layoutLabels();
 
-    Scale9Sprite* m_background = nullptr;  // child
-    LabelTTF* m_textLabel = nullptr;        // child
-    LabelTTF* m_placeholderLabel = nullptr; // child
+    Scale9Sprite* m_background = nullptr;    // child
+    LabelTTF* m_textLabel = nullptr;         // child
+    LabelTTF* m_placeholderLabel = nullptr;  // child
     EditBoxDelegate* m_delegate = nullptr;
 
     std::string m_text;

@@ -72,8 +72,8 @@ Rect ProgressTimer::getBarRect() const {
     const Size& size = getContentSize();
     const float sx = (1.0f - m_barChangeRate.x) + alpha * m_barChangeRate.x;
     const float sy = (1.0f - m_barChangeRate.y) + alpha * m_barChangeRate.y;
-    return Rect(m_midpoint.x * (1.0f - sx) * size.width, m_midpoint.y * (1.0f - sy) * size.height,
-                sx * size.width, sy * size.height);
+    return Rect(m_midpoint.x * (1.0f - sx) * size.width, m_midpoint.y * (1.0f - sy) * size.height, sx * size.width,
+                sy * size.height);
 }
 
 float ProgressTimer::getSweepAngle() const {

@@ -227,9 +227,9 @@ void ScrollView::relocateContainer(bool animated) {
 
 Point ScrollView::restrictToDirection(const Point& delta) const {
     switch (m_direction) {
-        case Direction::Horizontal: return Point(delta.x, 0.0f);
-        case Direction::Vertical: return Point(0.0f, delta.y);
-        case Direction::Both: break;
+    case Direction::Horizontal: return Point(delta.x, 0.0f);
+    case Direction::Vertical: return Point(0.0f, delta.y);
+    case Direction::Both: break;
     }
     return delta;
 }

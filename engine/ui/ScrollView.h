@@ -136,7 +136,7 @@ private:
 
     // The one tracked touch.
     int m_touchId = -1;
-    Point m_touchStart;   // in the view's space
+    Point m_touchStart;  // in the view's space
     Point m_offsetAtStart;
     bool m_touchMoved = false;
     bool m_dragging = false;

@@ -25,8 +25,8 @@ TextFieldTTF* TextFieldTTF::textFieldWithPlaceHolder(const std::string& placehol
 
 TextFieldTTF::~TextFieldTTF() = default;
 
-bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
-                                       TextHAlignment alignment, const std::string& fontName, float fontSize) {
+bool TextFieldTTF::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
+                                       const std::string& fontName, float fontSize) {
     if (!LabelTTF::initWithString(placeholder, fontName, fontSize, dimensions, alignment)) return false;
     m_placeholder = placeholder;
     refreshDisplay();
@@ -82,12 +82,8 @@ void TextFieldTTF::deleteBackward() {
     refreshDisplay();
 }
 
-std::string TextFieldTTF::textForDisplay() const {
-    return m_secure ? utf8::maskChars(m_inputText) : m_inputText;
-}
+std::string TextFieldTTF::textForDisplay() const { return m_secure ? utf8::maskChars(m_inputText) : m_inputText; }
 
-void TextFieldTTF::refreshDisplay() {
-    LabelTTF::setString(m_inputText.empty() ? m_placeholder : textForDisplay());
-}
+void TextFieldTTF::refreshDisplay() { LabelTTF::setString(m_inputText.empty() ? m_placeholder : textForDisplay()); }
 
 }  // namespace engine

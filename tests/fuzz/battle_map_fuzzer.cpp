@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "engine/base/Geometry.h"
-#include "game/battle/GameMap.h"
-#include "game/core/DataModel.h"
+#include "game/battle/map/GameMap.h"
+#include "game/core/app/DataModel.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "game/core/CSVManager.h"
-#include "game/core/CSVParse.h"
+#include "game/core/stores/CSVManager.h"
+#include "game/core/stores/CSVParse.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();

@@ -9,25 +9,25 @@
 #include <memory>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "support/OfflineTransport.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
-#include "game/battle/COverScene.h"
-#include "game/battle/CHeroSetingScene.h"
-#include "game/battle/GameLayer.h"
-#include "game/battle/StageMenu.h"
-#include "game/battle/SysMenu.h"
-#include "game/core/CConnectServer.h"
-#include "game/core/DataModel.h"
-#include "game/core/GameGlobals.h"
-#include "game/core/GameHomeLayer.h"
-#include "game/core/HttpPost.h"
+#include "game/battle/campaign/CHeroSetingScene.h"
+#include "game/battle/campaign/StageMenu.h"
+#include "game/battle/campaign/SysMenu.h"
+#include "game/battle/result/COverScene.h"
+#include "game/battle/scene/GameLayer.h"
+#include "game/core/app/DataModel.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/server/CConnectServer.h"
+#include "game/core/server/HttpPost.h"
+#include "game/core/title/GameHomeLayer.h"
 #include "platform/ProtectedStorage.h"
-#include "support/MemoryProtectedStorage.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/MemoryProtectedStorage.h"
+#include "tests/support/OfflineTransport.h"
 
 namespace {
 
@@ -56,8 +56,8 @@ struct Result : COverScene {
     void showRevc(const char* text) override { readAgain(text); }
 };
 
-const int kSceneIds[] = {DataModel::kSceneNone,       DataModel::kSceneCityMap, DataModel::kSceneStageMenu,
-                         DataModel::kSceneBattle,     DataModel::kSceneHeroLineup, DataModel::kSceneTitle,
+const int kSceneIds[] = {DataModel::kSceneNone,   DataModel::kSceneCityMap,    DataModel::kSceneStageMenu,
+                         DataModel::kSceneBattle, DataModel::kSceneHeroLineup, DataModel::kSceneTitle,
                          DataModel::kSceneResult};
 
 testsupport::MemoryProtectedStorage g_storage;

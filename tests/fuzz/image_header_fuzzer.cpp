@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FuzzSupport.h"
 #include "engine/resources/ImageHeader.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();

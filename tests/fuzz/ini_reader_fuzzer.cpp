@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
-#include "game/battle/CReadIniFile.h"
+#include "game/battle/stage/CReadIniFile.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

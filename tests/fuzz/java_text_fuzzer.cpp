@@ -1,16 +1,16 @@
 // Text that crosses the Java bridge: UTF-8 from the server turned into the
 // VM's UTF-16, and a request path from the activity as the server client
 // logs it (secrets masked) and quotes it into a query.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "game/core/HttpPost.h"
+#include "game/core/server/HttpPost.h"
 #include "platform/JniText.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

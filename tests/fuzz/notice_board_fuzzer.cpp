@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "support/OfflineTransport.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
-#include "game/castle/CBillboard.h"
+#include "game/castle/notice/CBillboard.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/OfflineTransport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();

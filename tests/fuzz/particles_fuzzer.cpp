@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "engine/resources/ParticleSystemQuad.h"
 #include "engine/resources/TextureCache.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "engine/resources/PlistReader.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

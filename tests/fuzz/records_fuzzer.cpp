@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "FuzzSupport.h"
 #include "game/core/records/JsonField.h"
 #include "game/core/records/enemy_data.h"
 #include "game/core/records/gameOver_data.h"
@@ -16,6 +15,7 @@
 #include "game/core/records/hero_data.h"
 #include "game/core/records/lodin_data.h"
 #include "game/core/records/tower_data.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

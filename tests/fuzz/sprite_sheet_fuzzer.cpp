@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "FuzzSupport.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "game/battle/BaseAttributes.h"
-#include "game/core/TdFileUtil.h"
+#include "game/battle/stage/BaseAttributes.h"
+#include "game/core/stores/TdFileUtil.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzzsupport::init();

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "TmxWalk.h"
 #include "engine/resources/TMXMapInfo.h"
 #include "engine/resources/TMXTiledMap.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/TmxWalk.h"
 
 namespace {
 

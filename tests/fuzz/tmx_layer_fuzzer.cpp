@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <string>
 
-#include "FuzzSupport.h"
-#include "TmxWalk.h"
 #include "engine/resources/Base64.h"
 #include "engine/resources/TMXTiledMap.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/TmxWalk.h"
 
 namespace {
 
@@ -65,13 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string content;
     switch (mode) {
     case 0: content = xmlTiles(payload); break;
-    case 1: attributes = " encoding=\"csv\""; content = escaped(payload); break;
+    case 1:
+        attributes = " encoding=\"csv\"";
+        content = escaped(payload);
+        break;
     case 2: attributes = " encoding=\"base64\""; break;
     case 3: attributes = " encoding=\"base64\" compression=\"zlib\""; break;
     case 4: attributes = " encoding=\"base64\" compression=\"gzip\""; break;
-    case 5: attributes = " encoding=\"base64\""; content = escaped(payload); break;
-    case 6: attributes = " encoding=\"base64\" compression=\"zlib\""; content = escaped(payload); break;
-    default: attributes = " encoding=\"base64\" compression=\"gzip\""; content = escaped(payload); break;
+    case 5:
+        attributes = " encoding=\"base64\"";
+        content = escaped(payload);
+        break;
+    case 6:
+        attributes = " encoding=\"base64\" compression=\"zlib\"";
+        content = escaped(payload);
+        break;
+    default:
+        attributes = " encoding=\"base64\" compression=\"gzip\"";
+        content = escaped(payload);
+        break;
     }
     if (mode >= 2 && mode <= 4) content = engine::base64Encode(data + 3, size - 3);
 
@@ -82,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\">"
                             "<tile id=\"1\"><properties><property name=\"waypoint\" value=\"1\"/></properties></tile>"
                             "</tileset>"
-                            "<layer name=\"Background\" width=\"" + w + "\" height=\"" + h + "\"><data" + attributes +
-                            ">" + content + "</data></layer></map>";
+                            "<layer name=\"Background\" width=\"" +
+                            w + "\" height=\"" + h + "\"><data" + attributes + ">" + content + "</data></layer></map>";
     engine::TMXTiledMap* map = engine::TMXTiledMap::createWithXML(xml, fuzzsupport::assetDir());
     fuzzsupport::walkMap(map);
     fuzzsupport::endOfInput();

@@ -10,16 +10,17 @@ using Kind = HostScript::Command::Kind;
 TEST(HostScriptTest, ParsesEveryCommandAndSkipsComments) {
     HostScript script;
     std::string error;
-    ASSERT_TRUE(script.parse("# start\n"
-                             "wait 0.5\n"
-                             "tap 480 320   # the middle\n"
-                             "\n"
-                             "drag 10 20 30 40 1.5\n"
-                             "type  lord 主公 \n"
-                             "back\n"
-                             "dump\n"
-                             "quit\n",
-                             error))
+    ASSERT_TRUE(
+        script.parse("# start\n"
+                     "wait 0.5\n"
+                     "tap 480 320   # the middle\n"
+                     "\n"
+                     "drag 10 20 30 40 1.5\n"
+                     "type  lord 主公 \n"
+                     "back\n"
+                     "dump\n"
+                     "quit\n",
+                     error))
         << error;
     const auto& c = script.commands();
     ASSERT_EQ(c.size(), 7u);
@@ -44,14 +45,10 @@ TEST(HostScriptTest, MalformedLinesAreRefusedWithTheirLine) {
         const char* text;
         const char* message;
     } cases[] = {
-        {"jump 1", "line 1: unknown command \"jump\""},
-        {"wait\n", "line 1: bad arguments for \"wait\""},
-        {"wait -1", "line 1: bad arguments for \"wait\""},
-        {"dump\ntap 1", "line 2: bad arguments for \"tap\""},
-        {"tap 1 2 3", "line 1: bad arguments for \"tap\""},
-        {"drag 1 2 3 4", "line 1: bad arguments for \"drag\""},
-        {"tap 1 nan", "line 1: bad arguments for \"tap\""},
-        {"quit now", "line 1: bad arguments for \"quit\""},
+        {"jump 1", "line 1: unknown command \"jump\""},     {"wait\n", "line 1: bad arguments for \"wait\""},
+        {"wait -1", "line 1: bad arguments for \"wait\""},  {"dump\ntap 1", "line 2: bad arguments for \"tap\""},
+        {"tap 1 2 3", "line 1: bad arguments for \"tap\""}, {"drag 1 2 3 4", "line 1: bad arguments for \"drag\""},
+        {"tap 1 nan", "line 1: bad arguments for \"tap\""}, {"quit now", "line 1: bad arguments for \"quit\""},
     };
     for (const auto& c : cases) {
         HostScript script;

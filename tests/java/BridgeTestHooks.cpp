@@ -14,9 +14,9 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
-#include "game/core/GameGlobals.h"
-#include "game/core/HttpPost.h"
-#include "game/core/Q360SDKController.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/channel/Q360SDKController.h"
+#include "game/core/server/HttpPost.h"
 #include "platform/JavaBridge.h"
 #include "tests/server/Scenario.h"
 #include "tests/server/TestGameServer.h"
@@ -36,8 +36,7 @@ std::string utf8(JNIEnv* env, jstring text) {
 jbyteArray bytes(JNIEnv* env, const std::string& data) {
     jbyteArray array = env->NewByteArray(static_cast<jsize>(data.size()));
     if (array && !data.empty())
-        env->SetByteArrayRegion(array, 0, static_cast<jsize>(data.size()),
-                                reinterpret_cast<const jbyte*>(data.data()));
+        env->SetByteArrayRegion(array, 0, static_cast<jsize>(data.size()), reinterpret_cast<const jbyte*>(data.data()));
     return array;
 }
 
@@ -99,7 +98,7 @@ JNIEXPORT jbyteArray JNICALL Java_org_pelrova_ambertide_BridgeTest_requestTarget
 }
 
 JNIEXPORT jbyteArray JNICALL Java_org_pelrova_ambertide_BridgeTest_requestArg(JNIEnv* env, jclass, jint index,
-                                                                            jstring name) {
+                                                                              jstring name) {
     testserver::RecordedRequest request;
     const std::string key = utf8(env, name);
     return recorded(index, request) && request.has(key) ? bytes(env, request.arg(key)) : nullptr;
@@ -136,7 +135,7 @@ JNIEXPORT jboolean JNICALL Java_org_pelrova_ambertide_BridgeTest_callsMissingMet
     platform::JavaBridge* bridge = platform::JavaBridge::get();
     if (!bridge) return JNI_TRUE;  // no bridge installed counts as a failure
     return bridge->callStaticVoidMethod(Q360SDKController::kActivityClass, "noSuchMethod", "()V") ? JNI_TRUE
-                                                                                                 : JNI_FALSE;
+                                                                                                  : JNI_FALSE;
 }
 
 }  // extern "C"

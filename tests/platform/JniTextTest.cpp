@@ -29,7 +29,10 @@ TEST(JniTextTest, Utf8BecomesUtf16AndMalformedSequencesBecomeReplacements) {
         {"surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
         {"beyond range", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"cut at end", "x\xE5\x85", u"x\uFFFD"},
-        {"cut before ascii", "\xE5\x85" "a", u"\uFFFDa"},
+        {"cut before ascii",
+         "\xE5\x85"
+         "a",
+         u"\uFFFDa"},
         {"embedded nul", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
     };
     for (const Utf8Case& c : cases) {

@@ -30,8 +30,8 @@ public:
                               const std::vector<std::string>& args) override {
         return record(className, method, signature, args);
     }
-    bool callStaticBooleanMethod(const std::string& className, const std::string& method,
-                                 const std::string& signature, bool& result) override {
+    bool callStaticBooleanMethod(const std::string& className, const std::string& method, const std::string& signature,
+                                 bool& result) override {
         const bool found = record(className, method, signature, {});
         if (found) result = booleanAnswer;
         return found;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/SealedFileStorage.h"
-#include "support/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -2,9 +2,7 @@
 
 namespace testserver {
 
-bool RecordedRequest::has(const std::string& name) const {
-    return args.find(name) != args.end();
-}
+bool RecordedRequest::has(const std::string& name) const { return args.find(name) != args.end(); }
 
 std::string RecordedRequest::arg(const std::string& name) const {
     auto it = args.lower_bound(name);

@@ -191,12 +191,9 @@ RequestMatch& RequestMatch::arg(const std::string& name, const std::string& valu
 bool RequestMatch::argMatches(const ArgRule& rule, const QueryArgs& args, const std::string& name) {
     const std::optional<std::string> value = firstValue(args, name);
     switch (rule.kind) {
-    case ArgRule::Kind::Absent:
-        return !value;
-    case ArgRule::Kind::Any:
-        return true;
-    case ArgRule::Kind::Equals:
-        return value && *value == rule.value;
+    case ArgRule::Kind::Absent: return !value;
+    case ArgRule::Kind::Any: return true;
+    case ArgRule::Kind::Equals: return value && *value == rule.value;
     }
     return false;
 }

@@ -168,13 +168,9 @@ bool Scenario::loadFile(const std::string& path, Scenario& out, std::string* err
     return true;
 }
 
-void Scenario::addRule(Rule rule) {
-    m_rules.push_back(std::move(rule));
-}
+void Scenario::addRule(Rule rule) { m_rules.push_back(std::move(rule)); }
 
-void Scenario::addRuleFirst(Rule rule) {
-    m_rules.insert(m_rules.begin(), std::move(rule));
-}
+void Scenario::addRuleFirst(Rule rule) { m_rules.insert(m_rules.begin(), std::move(rule)); }
 
 bool Scenario::addRules(const std::string& jsonText, std::string* error) {
     Json::Value root;

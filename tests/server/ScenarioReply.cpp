@@ -42,9 +42,7 @@ ScenarioReply ScenarioReply::envelope(Json::Value object, int status) {
     return reply;
 }
 
-ScenarioReply ScenarioReply::httpStatus(int status) {
-    return text(std::string(), status);
-}
+ScenarioReply ScenarioReply::httpStatus(int status) { return text(std::string(), status); }
 
 ScenarioReply ScenarioReply::noAnswer() {
     ScenarioReply reply;

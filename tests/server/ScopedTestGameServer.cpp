@@ -14,9 +14,7 @@ ScopedTestGameServer::ScopedTestGameServer(Scenario scenario) : m_server(std::mo
     }
 }
 
-ScopedTestGameServer::~ScopedTestGameServer() {
-    m_server.stop();
-}
+ScopedTestGameServer::~ScopedTestGameServer() { m_server.stop(); }
 
 Scenario ScopedTestGameServer::fixture(const std::string& name) {
     Scenario scenario;

@@ -32,9 +32,7 @@ TestGameServer::TestGameServer() = default;
 
 TestGameServer::TestGameServer(Scenario scenario) : m_scenario(std::move(scenario)) {}
 
-TestGameServer::~TestGameServer() {
-    stop();
-}
+TestGameServer::~TestGameServer() { stop(); }
 
 int TestGameServer::start(int port) {
     if (m_server) {
@@ -50,9 +48,8 @@ int TestGameServer::start(int port) {
     server->set_keep_alive_timeout(1);
     server->set_read_timeout(2, 0);
     server->set_write_timeout(2, 0);
-    server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        handle(request, response);
-    });
+    server->Get(".*",
+                [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); });
 
     int bound = -1;
     if (port == 0) {
@@ -103,13 +100,9 @@ void TestGameServer::stop() {
     m_port = 0;
 }
 
-bool TestGameServer::isRunning() const {
-    return m_server && m_server->is_running();
-}
+bool TestGameServer::isRunning() const { return m_server && m_server->is_running(); }
 
-std::string TestGameServer::baseUrl() const {
-    return std::string("http://") + kHost + ":" + std::to_string(m_port);
-}
+std::string TestGameServer::baseUrl() const { return std::string("http://") + kHost + ":" + std::to_string(m_port); }
 
 void TestGameServer::setScenario(Scenario scenario) {
     std::lock_guard<std::mutex> lock(m_mutex);

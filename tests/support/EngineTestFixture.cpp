@@ -1,4 +1,4 @@
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"

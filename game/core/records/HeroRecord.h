@@ -7,15 +7,15 @@
 // The 20 members of a hero as the campaign replies carry it; the stage
 // record's heroes and the lineup's heroes share this body.
 struct HeroRecord {
-    double ATKRange = 0;      // used as pixels on the battle map
-    double ATKSPD = 0;        // seconds between attacks
+    double ATKRange = 0;  // used as pixels on the battle map
+    double ATKSPD = 0;    // seconds between attacks
     long long DEF = 0;
     long long EVA = 0;
     long long HP = 0;
     long long Hit = 0;
     long long ID = 0;
-    double MoveSPD = 0;       // pixels per second
-    long long Type = 0;       // 1 = the lineup leader
+    double MoveSPD = 0;  // pixels per second
+    long long Type = 0;  // 1 = the lineup leader
     long long atk = 0;
     long long counterAtk = 0;
     long long critical = 0;

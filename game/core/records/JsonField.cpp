@@ -2,8 +2,8 @@
 
 #include <climits>
 #include <cstdio>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -32,17 +32,10 @@ bool JsonField::read(const Json::Value& value, int& out) {
 
 bool JsonField::read(const Json::Value& value, double& out) {
     switch (value.type()) {
-    case Json::intValue:
-        out = static_cast<double>(value.asInt64());
-        return true;
-    case Json::uintValue:
-        out = static_cast<double>(value.asUInt64());
-        return true;
-    case Json::realValue:
-        out = value.asDouble();
-        return true;
-    default:
-        return false;
+    case Json::intValue: out = static_cast<double>(value.asInt64()); return true;
+    case Json::uintValue: out = static_cast<double>(value.asUInt64()); return true;
+    case Json::realValue: out = value.asDouble(); return true;
+    default: return false;
     }
 }
 

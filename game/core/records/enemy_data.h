@@ -42,15 +42,15 @@ struct enemy_data {
             bool operator!=(const _class_skillBase& other) const { return !(*this == other); }
         };
 
-        long long air = 0;       // 1 = flying
+        long long air = 0;  // 1 = flying
         long long cValue = 0;
-        long long damage = 0;    // castle health taken at the castle
+        long long damage = 0;  // castle health taken at the castle
         long long hp = 0;
-        long long id = 0;        // above 999: a boss
-        double moveSpeed = 0;    // map tiles per second
+        long long id = 0;      // above 999: a boss
+        double moveSpeed = 0;  // map tiles per second
         std::string name = "轻甲兵";
-        long long price = 0;     // battle money for a kill
-        long long skill = 0;     // ability id, 0 none
+        long long price = 0;  // battle money for a kill
+        long long skill = 0;  // ability id, 0 none
         _class_skillBase skillBase;
         std::string texture;
 

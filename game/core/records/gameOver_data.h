@@ -65,18 +65,18 @@ struct gameOver_data {
         bool operator!=(const _class_item& other) const { return !(*this == other); }
     };
 
-    long long UserExp = 0;   // experience of the lord
+    long long UserExp = 0;  // experience of the lord
     std::vector<_class_attain> attain;
-    long long blood = 0;     // action points left
-    long long exp = 0;       // experience of the heroes
-    long long first = 0;     // 1 = first clear of the level
-    _class_hero hero;        // decoded only from an object
+    long long blood = 0;  // action points left
+    long long exp = 0;    // experience of the heroes
+    long long first = 0;  // 1 = first clear of the level
+    _class_hero hero;     // decoded only from an object
     long long isAttain = 0;
     long long isHero = 0;
     long long isItem = 0;
     std::vector<_class_item> item;
-    long long money = 0;     // knife coins won
-    long long upgrade = 0;   // 1 = the lord gained a level
+    long long money = 0;    // knife coins won
+    long long upgrade = 0;  // 1 = the lord gained a level
 
     template <class V, class... R>
     static void fields(V&& visit, R&... r) {

@@ -29,10 +29,10 @@ struct game_data {
             bool operator!=(const _class_enem& other) const { return !(*this == other); }
         };
 
-        long long count = 8;            // number of spawn groups
+        long long count = 8;  // number of spawn groups
         std::vector<_class_enem> enem;
         long long t_count = 3;
-        double w_time = 5.0;            // seconds before the next wave
+        double w_time = 5.0;  // seconds before the next wave
 
         template <class V, class... R>
         static void fields(V&& visit, R&... r) {
@@ -48,11 +48,11 @@ struct game_data {
         bool operator!=(const _class_wave& other) const { return !(*this == other); }
     };
 
-    long long ATM = 1;    // highest arrow tower level; below 1 locks the kind
-    long long HTM = 1;    // highest giant hammer tower level
-    long long Hp = 20;    // castle health
-    long long PTM = 1;    // highest poison tower level
-    long long TTM = 1;    // highest trebuchet tower level
+    long long ATM = 1;  // highest arrow tower level; below 1 locks the kind
+    long long HTM = 1;  // highest giant hammer tower level
+    long long Hp = 20;  // castle health
+    long long PTM = 1;  // highest poison tower level
+    long long TTM = 1;  // highest trebuchet tower level
     long long money = 500;
     std::vector<_class_wave> wave;
 

@@ -11,12 +11,12 @@ struct gk_data {
     // A battle skill of the player.
     struct _class_Skill {
         long long ATK = 0;
-        long long CD = 0;       // cooldown in seconds
-        long long ID = 0;       // skill number 1-20
+        long long CD = 0;  // cooldown in seconds
+        long long ID = 0;  // skill number 1-20
         long long addHP = 0;
-        long long delay = 0;    // duration in seconds
-        long long range = 0;    // map tiles
-        long long ratio = 0;    // percent
+        long long delay = 0;  // duration in seconds
+        long long range = 0;  // map tiles
+        long long ratio = 0;  // percent
 
         template <class V, class... R>
         static void fields(V&& visit, R&... r) {
@@ -46,7 +46,7 @@ struct gk_data {
         long long gameStatus = 0;  // best result: 3 three stars, 5 two, 4 one, else none
         long long knife = 0;
         long long user_exp = 0;
-        long long hero = 0;        // reward hero kind, 0 none
+        long long hero = 0;  // reward hero kind, 0 none
 
         template <class V, class... R>
         static void fields(V&& visit, R&... r) {

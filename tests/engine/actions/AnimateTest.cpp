@@ -14,7 +14,7 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace {
 
@@ -145,8 +145,8 @@ TEST_F(AnimateTest, FrameIndexTable) {
         size_t index;
     };
     const Case cases[] = {
-        {0.0f, 4, 1, 0}, {0.2499f, 4, 1, 0}, {0.25f, 4, 1, 1}, {0.74999994f, 4, 1, 3}, {0.999f, 4, 1, 3},
-        {1.0f, 4, 1, 3}, {0.5f, 4, 2, 0},   {0.625f, 4, 2, 1}, {1.0f, 4, 2, 3},        {0.3f, 1, 1, 0},
+        {0.0f, 4, 1, 0}, {0.2499f, 4, 1, 0}, {0.25f, 4, 1, 1},  {0.74999994f, 4, 1, 3}, {0.999f, 4, 1, 3},
+        {1.0f, 4, 1, 3}, {0.5f, 4, 2, 0},    {0.625f, 4, 2, 1}, {1.0f, 4, 2, 3},        {0.3f, 1, 1, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Animate::frameIndexAt(c.t, c.frames, c.loops), c.index) << c.t << " " << c.frames << " " << c.loops;

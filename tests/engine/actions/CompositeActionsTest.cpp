@@ -22,8 +22,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
-#include "support/LogCapture.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -91,8 +91,7 @@ TEST_F(CompositeActionsTest, CallbackAfterMoveSeesTheMovedPositionInTheSameFrame
     std::vector<Point> seen;
     int frameOfCall = -1;
     int frame = 0;
-    node->runAction(Sequence::create(MoveTo::create(0.5f, Point(100.0f, 40.0f)),
-                                     CallFuncN::create([&](Node* n) {
+    node->runAction(Sequence::create(MoveTo::create(0.5f, Point(100.0f, 40.0f)), CallFuncN::create([&](Node* n) {
                                          seen.push_back(n->getPosition());
                                          frameOfCall = frame;
                                      })));
@@ -105,9 +104,9 @@ TEST_F(CompositeActionsTest, CallbackAfterMoveSeesTheMovedPositionInTheSameFrame
 
 TEST_F(CompositeActionsTest, SequencePartsStartWhenReached) {
     // Each part reads the position the one before it left.
-    node->runAction(Sequence::create(MoveBy::create(0.25f, Point(10.0f, 0.0f)), MoveBy::create(0.25f, Point(0.0f, 10.0f)),
-                                     Place::create(Point(-5.0f, -5.0f)), MoveBy::create(0.25f, Point(5.0f, 0.0f)),
-                                     nullptr));
+    node->runAction(Sequence::create(MoveBy::create(0.25f, Point(10.0f, 0.0f)),
+                                     MoveBy::create(0.25f, Point(0.0f, 10.0f)), Place::create(Point(-5.0f, -5.0f)),
+                                     MoveBy::create(0.25f, Point(5.0f, 0.0f)), nullptr));
     startFrame();
     runSeconds(0.25);
     EXPECT_EQ(node->getPosition(), Point(10.0f, 0.0f));
@@ -122,8 +121,8 @@ TEST_F(CompositeActionsTest, SequencePartsStartWhenReached) {
 TEST_F(CompositeActionsTest, InstantPartsRunInTheFrameTheyAreDue) {
     std::vector<char> calls;
     auto mark = [&](char c) { return CallFunc::create([&calls, c] { calls.push_back(c); }); };
-    node->runAction(Sequence::create(mark('a'), Hide::create(), DelayTime::create(0.5f), mark('b'), Show::create(),
-                                     mark('c')));
+    node->runAction(
+        Sequence::create(mark('a'), Hide::create(), DelayTime::create(0.5f), mark('b'), Show::create(), mark('c')));
     startFrame();
     EXPECT_EQ(calls, (std::vector<char>{'a'}));
     EXPECT_FALSE(node->isVisible());
@@ -273,11 +272,11 @@ TEST_F(CompositeActionsTest, MemberCallbacksGetNodeAndDataAndKeepTheirTarget) {
     auto* receiver = new Receiver(&destroyed);
     int payload = 42;
     node->setPosition(Point());
-    node->runAction(Sequence::create(MoveTo::create(0.25f, Point(8.0f, 9.0f)),
-                                     CallFunc::create(receiver, callfunc_selector(Receiver::onCall)),
-                                     CallFuncND::create(receiver, callfuncND_selector(Receiver::onNodeData), &payload)));
-    Sequence* later = Sequence::create(DelayTime::create(0.5f),
-                                       CallFuncN::create(receiver, callfuncN_selector(Receiver::onNode)));
+    node->runAction(Sequence::create(
+        MoveTo::create(0.25f, Point(8.0f, 9.0f)), CallFunc::create(receiver, callfunc_selector(Receiver::onCall)),
+        CallFuncND::create(receiver, callfuncND_selector(Receiver::onNodeData), &payload)));
+    Sequence* later =
+        Sequence::create(DelayTime::create(0.5f), CallFuncN::create(receiver, callfuncN_selector(Receiver::onNode)));
     receiver->release();  // only the actions hold it now
     EXPECT_FALSE(destroyed);
     node->runAction(later);

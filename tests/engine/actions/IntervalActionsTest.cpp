@@ -28,8 +28,8 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
-#include "support/LogCapture.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

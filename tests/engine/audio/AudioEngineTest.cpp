@@ -116,10 +116,8 @@ TEST_F(AudioEngineTest, CallLogRecordsKindFileLoopAndId) {
         unsigned id;
     };
     const Expected expected[] = {
-        {Kind::PreloadEffect, "MEU10001.mp3", false, 0},
-        {Kind::PlayMusic, "BGM10003.mp3", true, 0},
-        {Kind::PlayEffect, "WAG10001.mp3", false, id},
-        {Kind::PauseEffect, "WAG10001.mp3", false, id},
+        {Kind::PreloadEffect, "MEU10001.mp3", false, 0}, {Kind::PlayMusic, "BGM10003.mp3", true, 0},
+        {Kind::PlayEffect, "WAG10001.mp3", false, id},   {Kind::PauseEffect, "WAG10001.mp3", false, id},
         {Kind::StopMusic, "BGM10003.mp3", false, 0},
     };
     for (size_t i = 0; i < log.size(); ++i) {
@@ -141,8 +139,8 @@ TEST_F(AudioEngineTest, CallLogRecordsKindFileLoopAndId) {
 
 TEST_F(AudioEngineTest, VolumesStayWithinZeroAndOne) {
     const float cases[][2] = {
-        {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}, {-0.2f, 0.0f}, {3.0f, 1.0f},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {0.5f, 0.5f},  {0.0f, 0.0f}, {1.0f, 1.0f},
+        {-0.2f, 0.0f}, {3.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
     };
     for (const auto& c : cases) {
         audio()->setBackgroundMusicVolume(c[0]);

@@ -3,13 +3,13 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
-#include "engine/base/Log.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
-#include "support/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -120,9 +120,7 @@ TEST(RandomTest, SeedRepeatsSequence) {
 
 TEST(MainThreadQueueTest, RunsPostedTasksInOrderOnDrain) {
     std::vector<int> order;
-    std::thread worker([&] {
-        engine::MainThreadQueue::getInstance()->post([&] { order.push_back(1); });
-    });
+    std::thread worker([&] { engine::MainThreadQueue::getInstance()->post([&] { order.push_back(1); }); });
     worker.join();
     engine::MainThreadQueue::getInstance()->post([&] {
         order.push_back(2);

@@ -16,7 +16,7 @@
 #include "engine/resources/ContentScale.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/director/NotificationCenter.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +12,7 @@
 #include "engine/director/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace {
 
@@ -160,23 +160,23 @@ TEST_P(TouchOrder, AsksTargetedFirstThenByPriorityThenNewestFirst) {
     Director::getInstance()->injectTouchCancel(0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TouchOrder,
-    ::testing::Values(
-        OrderCase{"by priority", {{"b", true, 5}, {"a", true, -5}, {"c", true, 10}},
-                  {"a began", "b began", "c began"}},
-        OrderCase{"newest first at equal priority", {{"old", true, -128}, {"mid", true, -128}, {"new", true, -128}},
-                  {"new began", "mid began", "old began"}},
-        OrderCase{"targeted before standard",
-                  {{"std", false, -500}, {"tgt", true, 100}, {"std2", false, -500}},
-                  {"tgt began", "std2 touches began", "std touches began"}}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name) {
-            if (ch == ' ') ch = '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, TouchOrder,
+                         ::testing::Values(OrderCase{"by priority",
+                                                     {{"b", true, 5}, {"a", true, -5}, {"c", true, 10}},
+                                                     {"a began", "b began", "c began"}},
+                                           OrderCase{"newest first at equal priority",
+                                                     {{"old", true, -128}, {"mid", true, -128}, {"new", true, -128}},
+                                                     {"new began", "mid began", "old began"}},
+                                           OrderCase{"targeted before standard",
+                                                     {{"std", false, -500}, {"tgt", true, 100}, {"std2", false, -500}},
+                                                     {"tgt began", "std2 touches began", "std touches began"}}),
+                         [](const ::testing::TestParamInfo<OrderCase>& info) {
+                             std::string name = info.param.name;
+                             for (char& ch : name) {
+                                 if (ch == ' ') ch = '_';
+                             }
+                             return name;
+                         });
 
 TEST_F(TouchDispatcherTest, MovesAndEndsGoOnlyToTheClaimerAmongTargetedDelegates) {
     Recorder left("left", &log, Rect(0, 0, 480, 640));
@@ -192,11 +192,9 @@ TEST_F(TouchDispatcherTest, MovesAndEndsGoOnlyToTheClaimerAmongTargetedDelegates
     director->injectTouchMove(1, 110, 100);
     director->injectTouchEnd(2, 800, 100);
     director->injectTouchCancel(1);
-    EXPECT_EQ(log, (Log{"left began #1", "right began #1", "all touches began #1",
-                        "left began #2", "right began #2", "all touches began #2",
-                        "left moved #1", "all touches moved #1",
-                        "right ended #2", "all touches ended #2",
-                        "left cancelled #1", "all touches cancelled #1"}));
+    EXPECT_EQ(log, (Log{"left began #1", "right began #1", "all touches began #1", "left began #2", "right began #2",
+                        "all touches began #2", "left moved #1", "all touches moved #1", "right ended #2",
+                        "all touches ended #2", "left cancelled #1", "all touches cancelled #1"}));
 }
 
 TEST_F(TouchDispatcherTest, SwallowedTouchReachesNobodyElse) {

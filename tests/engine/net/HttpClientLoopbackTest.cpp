@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "NetTestHelpers.h"
+#include "tests/engine/net/NetTestHelpers.h"
 
 namespace {
 
@@ -104,9 +104,8 @@ class HttpClientLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::MainThreadQueue::getInstance()->drain();
-        server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(kOkBody, "text/plain");
-        });
+        server.Get("/ok",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content(kOkBody, "text/plain"); });
         server.Get("/bad", [](const httplib::Request&, httplib::Response& res) {
             res.status = 502;
             res.set_content("bad gateway", "text/plain");
@@ -129,9 +128,7 @@ protected:
         if (listener.joinable()) listener.join();
     }
 
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port) + path;
-    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
 
     // One request to a fresh receiver; the single response it got.
     nettest::Seen fetch(const std::string& fullUrl) {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "NetTestHelpers.h"
-#include "ScriptedTransport.h"
+#include "tests/engine/net/NetTestHelpers.h"
+#include "tests/engine/net/ScriptedTransport.h"
 
 namespace {
 
@@ -46,7 +46,11 @@ TEST_F(HttpClientScriptedTest, OutcomesBecomeResponses) {
         {"transport error", {false, 0, "", "Couldn't connect", false}, false, 0, "", "Couldn't connect"},
         {"transport error without text", {false, 0, "", "", false}, false, 0, "", "transfer failed"},
         {"body at cap", {true, 200, "12345678", "", false}, true, 200, "12345678", ""},
-        {"body over cap", {true, 200, "123456789", "", false}, false, 200, "12345678",
+        {"body over cap",
+         {true, 200, "123456789", "", false},
+         false,
+         200,
+         "12345678",
          HttpClient::bodyTooLargeError(8)},
     };
 
@@ -137,8 +141,8 @@ TEST_F(HttpClientScriptedTest, TransfersInFlightCountUntilHandedToTheMainThread)
     script->push(ScriptedTransport::Reply{});
     script->push(hold);
     bool firstDied = false, secondDied = false;
-    for (auto [died, url] : {std::pair{&firstDied, "http://example.invalid/a"},
-                             std::pair{&secondDied, "http://example.invalid/b"}}) {
+    for (auto [died, url] :
+         {std::pair{&firstDied, "http://example.invalid/a"}, std::pair{&secondDied, "http://example.invalid/b"}}) {
         auto* receiver = new Receiver(died);
         nettest::sendTo(receiver, url);
         receiver->release();
@@ -157,8 +161,8 @@ TEST_F(HttpClientScriptedTest, ShutdownCancelsTheTransferAndDropsUndelivered) {
     ScriptedTransport::Reply hold;
     hold.holdUntilCancelled = true;
     script->push(hold);
-    for (auto [died, url] : {std::pair{&heldDied, "http://example.invalid/slow"},
-                             std::pair{&queuedDied, "http://example.invalid/next"}}) {
+    for (auto [died, url] :
+         {std::pair{&heldDied, "http://example.invalid/slow"}, std::pair{&queuedDied, "http://example.invalid/next"}}) {
         auto* receiver = new Receiver(died);
         nettest::sendTo(receiver, url);
         receiver->release();  // the requests are now its only keepers
@@ -170,8 +174,8 @@ TEST_F(HttpClientScriptedTest, ShutdownCancelsTheTransferAndDropsUndelivered) {
 
     HttpClient::destroyInstance();
     EXPECT_GE(script->interrupts, 1);
-    EXPECT_TRUE(queuedDied);   // never started: released at once
-    EXPECT_FALSE(heldDied);    // its cancelled outcome waits in the queue
+    EXPECT_TRUE(queuedDied);  // never started: released at once
+    EXPECT_FALSE(heldDied);   // its cancelled outcome waits in the queue
     engine::MainThreadQueue::getInstance()->drain();
     EXPECT_TRUE(heldDied);
     EXPECT_EQ(script->seenCount(), 1u);

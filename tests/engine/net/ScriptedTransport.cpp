@@ -1,4 +1,4 @@
-#include "ScriptedTransport.h"
+#include "tests/engine/net/ScriptedTransport.h"
 
 #include <chrono>
 
@@ -14,8 +14,7 @@ size_t ScriptedTransport::Script::seenCount() {
     return seen.size();
 }
 
-void ScriptedTransport::perform(const Transfer& transfer, Outcome& outcome,
-                                const std::atomic<bool>& cancelled) {
+void ScriptedTransport::perform(const Transfer& transfer, Outcome& outcome, const std::atomic<bool>& cancelled) {
     std::unique_lock<std::mutex> lock(m_script->mutex);
     m_script->seen.push_back(transfer);
     Reply reply;

@@ -39,8 +39,7 @@ public:
 
     explicit ScriptedTransport(std::shared_ptr<Script> script) : m_script(std::move(script)) {}
 
-    void perform(const Transfer& transfer, Outcome& outcome,
-                 const std::atomic<bool>& cancelled) override;
+    void perform(const Transfer& transfer, Outcome& outcome, const std::atomic<bool>& cancelled) override;
     void interrupt() override;
 
 private:

@@ -9,8 +9,8 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "support/EngineTestFixture.h"
-#include "support/LogCapture.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

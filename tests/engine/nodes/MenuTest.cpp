@@ -17,8 +17,8 @@
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
-#include "support/LogCapture.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -223,9 +223,8 @@ TEST_F(MenuTest, ToggleIndexAdvancesOnActivation) {
     std::vector<unsigned int> seen;
     MenuItemImage* off = MenuItemImage::create("button_off.png", "button_off.png");
     MenuItemImage* on = MenuItemImage::create("button.png", "button_click.png");
-    MenuItemToggle* toggle =
-        MenuItemToggle::createWithCallback([&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); },
-                                           {off, on});
+    MenuItemToggle* toggle = MenuItemToggle::createWithCallback(
+        [&](Ref* sender) { seen.push_back(static_cast<MenuItemToggle*>(sender)->getSelectedIndex()); }, {off, on});
     toggle->setPosition(Point(764, 594));
     scene->addChild(Menu::create(toggle));
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);

@@ -9,8 +9,8 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
-#include "support/LogCapture.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -31,8 +31,8 @@ protected:
         sheet = TextureCache::getInstance()->addImage("sheet.png");
         ASSERT_NE(sheet, nullptr);
         // A trimmed frame: 30x40 of a 32x48 picture.
-        hero = SpriteFrame::create(sheet, Rect(0.0f, 0.0f, 30.0f, 40.0f), false, Point(1.0f, -2.0f),
-                                   Size(32.0f, 48.0f));
+        hero =
+            SpriteFrame::create(sheet, Rect(0.0f, 0.0f, 30.0f, 40.0f), false, Point(1.0f, -2.0f), Size(32.0f, 48.0f));
         SpriteFrameCache::getInstance()->addSpriteFrame(hero, "hero_1.png", "sheet.plist");
         other = SpriteFrame::create(sheet, Rect(32.0f, 0.0f, 16.0f, 16.0f));
         SpriteFrameCache::getInstance()->addSpriteFrame(other, "hero_2.png", "sheet.plist");

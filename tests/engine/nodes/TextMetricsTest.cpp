@@ -10,7 +10,7 @@ using engine::TextMetrics;
 TEST(TextMetricsTest, CountsCodePointsNotBytes) {
     EXPECT_EQ(TextMetrics::countCodePoints(""), 0u);
     EXPECT_EQ(TextMetrics::countCodePoints("abc"), 3u);
-    EXPECT_EQ(TextMetrics::countCodePoints("主公"), 2u);             // 6 bytes
+    EXPECT_EQ(TextMetrics::countCodePoints("主公"), 2u);  // 6 bytes
     EXPECT_EQ(TextMetrics::countCodePoints("网络异常: 1"), 7u);
     EXPECT_EQ(TextMetrics::countCodePoints("\xF0\xA0\x80\x80"), 1u);  // U+20000
     // Broken sequences: every stray byte is one code point, nothing is skipped.

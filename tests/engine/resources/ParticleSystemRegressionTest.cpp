@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ResourceTestEnv.h"
 #include "engine/resources/ParticleSystemQuad.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -44,9 +44,10 @@ private:
 // it stood: the first frame tried to make every particle and ran out of
 // memory.
 TEST_F(ParticleSystemRegressionTest, HugeParticleCountsAreCut) {
-    write("<key>maxParticles</key><real>3000000000</real>"
-          "<key>emissionRate</key><real>1e30</real>"
-          "<key>particleLifespan</key><real>10</real>");
+    write(
+        "<key>maxParticles</key><real>3000000000</real>"
+        "<key>emissionRate</key><real>1e30</real>"
+        "<key>particleLifespan</key><real>10</real>");
     testsupport::LogCapture log;
     ParticleSystemQuad* particles = ParticleSystemQuad::create(path());
     ASSERT_NE(particles, nullptr);

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/resources/ParticleSystemQuad.h"
 #include "engine/scene/Scene.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

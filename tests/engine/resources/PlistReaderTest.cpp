@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "ResourceTestEnv.h"
 #include "engine/resources/Base64.h"
 #include "engine/resources/GeometryStrings.h"
 #include "engine/resources/PlistReader.h"
 #include "engine/resources/Value.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ TEST(GeometryStringsTest, ParsesTheTextForms) {
     EXPECT_EQ(engine::RectFromString("{{10,20},{30,40}}"), engine::Rect(10, 20, 30, 40));
     EXPECT_EQ(engine::RectFromString("{ {1, 2} , {3, 4} }"), engine::Rect(1, 2, 3, 4));
 
-    const char* bad[] = {"", "12,3", "{1}", "{1,2,3}", "{a,b}", "{1,2", "{{1,2},{3}}", "{{1,2}{3,4}}",
-                         "{1,nan}", "{1,2}x"};
+    const char* bad[] = {"",     "12,3",        "{1}",          "{1,2,3}", "{a,b}",
+                         "{1,2", "{{1,2},{3}}", "{{1,2}{3,4}}", "{1,nan}", "{1,2}x"};
     for (const char* text : bad) {
         EXPECT_EQ(engine::PointFromString(text), engine::Point()) << text;
         EXPECT_EQ(engine::RectFromString(text), engine::Rect()) << text;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/RenderTexture.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ protected:
 TEST_F(RenderTextureTest, RecordsAMaskDrawnWithTwoBlendModes) {
     RefPtr<RenderTexture> rt = RenderTexture::create(960, 640);
     ASSERT_TRUE(rt);
-    Sprite* mask = Sprite::create("tiny.png");      // 12 x 7
-    Sprite* stencil = Sprite::create("tiny.jpg");   // 40 x 30
+    Sprite* mask = Sprite::create("tiny.png");     // 12 x 7
+    Sprite* stencil = Sprite::create("tiny.jpg");  // 40 x 30
     ASSERT_TRUE(mask && stencil);
     mask->setPosition(480, 320);
     mask->setAnchorPoint(engine::Point(0.5f, 0.5f));

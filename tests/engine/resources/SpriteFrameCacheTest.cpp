@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
 #include "engine/resources/Base64.h"
 #include "engine/resources/TMXMapInfo.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -53,16 +53,16 @@ TEST_F(TMXMapInfoRegressionTest, PointsThatAreNoNumberOfPixelsBecomeZero) {
         "</objectgroup></map>";
     RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(xml, "");
     ASSERT_TRUE(map);
-    const engine::ValueVector& line = engine::valueForKey(objectNamed(map.get(), "g", "line"), "polylinePoints")
-                                          .asValueVector();
+    const engine::ValueVector& line =
+        engine::valueForKey(objectNamed(map.get(), "g", "line"), "polylinePoints").asValueVector();
     ASSERT_EQ(line.size(), 3u);
     const int expected[3][2] = {{0, 0}, {5, 6}, {0, 0}};
     for (size_t i = 0; i < line.size(); ++i) {
         EXPECT_EQ(engine::valueForKey(line[i].asValueMap(), "x").asInt(), expected[i][0]) << i;
         EXPECT_EQ(engine::valueForKey(line[i].asValueMap(), "y").asInt(), expected[i][1]) << i;
     }
-    const engine::ValueVector& shape = engine::valueForKey(objectNamed(map.get(), "g", "shape"), "points")
-                                           .asValueVector();
+    const engine::ValueVector& shape =
+        engine::valueForKey(objectNamed(map.get(), "g", "shape"), "points").asValueVector();
     ASSERT_EQ(shape.size(), 1u);
     EXPECT_EQ(engine::valueForKey(shape[0].asValueMap(), "x").asInt(), 0);
     EXPECT_EQ(engine::valueForKey(shape[0].asValueMap(), "y").asInt(), 7);
@@ -94,8 +94,8 @@ TEST_F(TMXMapInfoRegressionTest, MapAndLayerSidesAreAtMost1024Tiles) {
     EXPECT_TRUE(log.contains("bad map size in wide: 1025x1 tiles of 32x32 (at most 1024 tiles a side)"));
 
     RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(
-        "<map width='1024' height='1024' tilewidth='32' tileheight='32'>" + zlibLayer("full", 1024, 1024, 1024 * 1024 * 4) +
-            zlibLayer("tall", 1, 1025, 1025 * 4) + "</map>",
+        "<map width='1024' height='1024' tilewidth='32' tileheight='32'>" +
+            zlibLayer("full", 1024, 1024, 1024 * 1024 * 4) + zlibLayer("tall", 1, 1025, 1025 * 4) + "</map>",
         "", "big");
     ASSERT_TRUE(map);
     EXPECT_NE(map->layerNamed("full"), nullptr);
@@ -119,10 +119,10 @@ TEST_F(TMXMapInfoRegressionTest, LayersTogetherHoldAtMostFourMillionTiles) {
 // before the tiles beyond its size were dropped.
 TEST_F(TMXMapInfoRegressionTest, LayerDataInflatesToAtMostAFullSizeLayer) {
     testsupport::LogCapture log;
-    RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML(
-        "<map width='2' height='2' tilewidth='32' tileheight='32'>" + zlibLayer("bomb", 2, 2, 4 * 1024 * 1024 + 4) +
-            zlibLayer("fits", 2, 2, 4 * 1024 * 1024) + "</map>",
-        "", "bomb.tmx");
+    RefPtr<TMXMapInfo> map = TMXMapInfo::createWithXML("<map width='2' height='2' tilewidth='32' tileheight='32'>" +
+                                                           zlibLayer("bomb", 2, 2, 4 * 1024 * 1024 + 4) +
+                                                           zlibLayer("fits", 2, 2, 4 * 1024 * 1024) + "</map>",
+                                                       "", "bomb.tmx");
     ASSERT_TRUE(map);
     EXPECT_EQ(map->layerNamed("bomb"), nullptr);
     EXPECT_TRUE(log.contains("layer \"bomb\" of bomb.tmx left out: zlib data inflates past 4194304 bytes"));

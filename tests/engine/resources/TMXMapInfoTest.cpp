@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
 #include "engine/resources/TMXMapInfo.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(TMXMapInfoTest, LookupsOutsideTheMapGiveZero) {
     ASSERT_TRUE(map);
     TMXLayerInfo* background = map->layerNamed("Background");
     ASSERT_NE(background, nullptr);
-    const int outside[][2] = {{-1, 0}, {0, -1}, {6, 0}, {0, 4}, {6, 4}, {-2147483647 - 1, 0}, {2147483647, 3},
-                              {0, 2147483647}};
+    const int outside[][2] = {{-1, 0},         {0, -1},        {6, 0}, {0, 4}, {6, 4}, {-2147483647 - 1, 0},
+                              {2147483647, 3}, {0, 2147483647}};
     for (const auto& c : outside) {
         uint32_t flags = 99;
         EXPECT_EQ(background->tileGIDAt(c[0], c[1], &flags), 0u) << c[0] << "," << c[1];
@@ -204,9 +204,9 @@ TEST_F(TMXMapInfoTest, UnreadableMapsGiveNull) {
     }
     testsupport::LogCapture log;
     EXPECT_EQ(TMXMapInfo::createWithXML("", ""), nullptr);
-    EXPECT_EQ(TMXMapInfo::createWithXML("<map orientation='round' width='1' height='1' tilewidth='1' tileheight='1'/>",
-                                        ""),
-              nullptr);
+    EXPECT_EQ(
+        TMXMapInfo::createWithXML("<map orientation='round' width='1' height='1' tilewidth='1' tileheight='1'/>", ""),
+        nullptr);
     EXPECT_TRUE(log.contains("unknown orientation"));
 }
 

@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/resources/TMXTiledMap.h"
 #include "engine/scene/Scene.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -104,8 +104,8 @@ TEST_F(TMXTiledMapTest, LookupsOutsideTheLayerGiveZeroAndWritesAreIgnored) {
     ASSERT_NE(layer, nullptr);
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    const Point outside[] = {{-0.5f, 0}, {0, -0.5f}, {-1, -1}, {6, 0}, {0, 4}, {5.999f, 4.0f},
-                             {nan, 0}, {0, nan}, {inf, 0}, {-inf, 2}, {1e20f, 1e20f}};
+    const Point outside[] = {{-0.5f, 0}, {0, -0.5f}, {-1, -1}, {6, 0},    {0, 4},        {5.999f, 4.0f},
+                             {nan, 0},   {0, nan},   {inf, 0}, {-inf, 2}, {1e20f, 1e20f}};
     for (const Point& p : outside) {
         uint32_t flags = 7;
         EXPECT_EQ(layer->tileGIDAt(p, &flags), 0u) << p.x << "," << p.y;
@@ -114,7 +114,7 @@ TEST_F(TMXTiledMapTest, LookupsOutsideTheLayerGiveZeroAndWritesAreIgnored) {
     }
     EXPECT_EQ(layer->tileGIDAt(-1, 0), 0u);
     EXPECT_EQ(layer->tileGIDAt(Point(5.999f, 3.5f)), 0u);  // the empty corner cell
-    EXPECT_EQ(layer->tileGIDAt(Point(4.5f, 3.9f)), 6u);   // a fraction stays in its cell
+    EXPECT_EQ(layer->tileGIDAt(Point(4.5f, 3.9f)), 6u);    // a fraction stays in its cell
 
     layer->setTileGID(8, Point(5, 3), engine::kTMXTileVerticalFlag);
     uint32_t flags = 0;

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ResourceTestEnv.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureCache.h"
-#include "support/LogCapture.h"
+#include "tests/engine/resources/ResourceTestEnv.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(TextureCacheTest, HeldLoadsWaitUntilReleased) {
 
     cache->releaseHeldLoads();
     EXPECT_TRUE(cache->isAsyncHeld());
-    EXPECT_EQ(calls.size(), 1u);  // released loads still complete inside a frame
+    EXPECT_EQ(calls.size(), 1u);                  // released loads still complete inside a frame
     cache->addImageAsync("async/a.png", record);  // still held: waits for the next release
     runFrame();
     EXPECT_EQ(calls, (std::vector<std::string>{"async/a.png", "async/b.png", "async/c.jpg"}));
@@ -212,15 +212,15 @@ TEST_F(TextureCacheTest, FailedAndCancelledLoadsNeverCallBackAndLetGoOfTheTarget
     // Under the placeholder policy a missing picture still arrives.
     cache->setAsyncHold(false);
     cache->setMissingPolicy(TextureCache::MissingPolicy::Placeholder);
-    cache->addImageAsync("async/missing.png", [&calls](Texture2D* t) {
-        calls.push_back(t->isPlaceholder() ? "placeholder" : "real");
-    });
+    cache->addImageAsync("async/missing.png",
+                         [&calls](Texture2D* t) { calls.push_back(t->isPlaceholder() ? "placeholder" : "real"); });
     runFrame();
     EXPECT_EQ(calls, std::vector<std::string>{"placeholder"});
 }
 
 TEST_F(TextureCacheTest, RemovingATextureNeverFreesOneThatIsStillHeld) {
-    RefPtr<engine::SpriteFrame> frame = engine::SpriteFrame::create(cache->addImage("tiny.png"), engine::Rect(0, 0, 4, 4));
+    RefPtr<engine::SpriteFrame> frame =
+        engine::SpriteFrame::create(cache->addImage("tiny.png"), engine::Rect(0, 0, 4, 4));
     RefPtr<Texture2D> held = cache->addImage("tiny.jpg");
     RefPtr<engine::Sprite> sprite = engine::Sprite::create("async/b.png");
     ASSERT_TRUE(sprite);

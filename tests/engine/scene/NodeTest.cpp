@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace {
 
@@ -250,8 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"scaled about anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 2, 3, 0, false, {0, 0}, {0, 25}},
         // 90 degrees clockwise: the node's +x axis points down in the parent.
         TransformCase{"turned clockwise", {100, 100}, {0, 0}, {100, 50}, 1, 1, 90, false, {10, 0}, {100, 90}},
-        TransformCase{"turned about anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 90, false, {100, 25},
-                      {100, 50}},
+        TransformCase{
+            "turned about anchor", {100, 100}, {0.5f, 0.5f}, {100, 50}, 1, 1, 90, false, {100, 25}, {100, 50}},
         TransformCase{"scale then turn", {0, 0}, {0, 0}, {10, 10}, 2, 1, -90, false, {1, 0}, {0, 2}}),
     [](const ::testing::TestParamInfo<TransformCase>& info) {
         std::string name = info.param.name;

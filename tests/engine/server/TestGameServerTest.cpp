@@ -60,7 +60,8 @@ TEST(TestGameServerTest, EachReplyKindIsSentAsWritten) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/?ct=info&ac=get&usersn=1", "200 td^{\"code\":\"200\",\"data\":{\"knife\":5,\"name\":\"主公\"},\"id\":\"19\"}^"},
+        {"/?ct=info&ac=get&usersn=1",
+         "200 td^{\"code\":\"200\",\"data\":{\"knife\":5,\"name\":\"主公\"},\"id\":\"19\"}^"},
         {"/?ct=info&ac=hero&usersn=1", "500 xy^{\"code\":\"500\",\"id\":\"7\"}^"},
         {"/?ct=tower&ac=progress&usersn=1", "200 td^{\"code\":\"200\",\"id\":\"19\"}^tail"},
         {"/?ct=tower&ac=barrier&usersn=1&city=2", "502 "},
@@ -206,7 +207,8 @@ TEST(TestGameServerTest, DelayedReplyArrivesAfterItsDelay) {
         {"match": "info/get", "reply": {"delay_ms": 150, "envelope": {"code": "200", "id": "4", "data": {"blood": 120}}}}
     ])"));
     const Clock::time_point start = Clock::now();
-    EXPECT_EQ(fetch(server.port(), "/?ct=info&ac=get"), "200 td^{\"code\":\"200\",\"data\":{\"blood\":120},\"id\":\"4\"}^");
+    EXPECT_EQ(fetch(server.port(), "/?ct=info&ac=get"),
+              "200 td^{\"code\":\"200\",\"data\":{\"blood\":120},\"id\":\"4\"}^");
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(150));
 }
 
@@ -241,18 +243,18 @@ TEST(TestGameServerTest, ListensOnAGivenPortAndRefusesABusyOne) {
 
 TEST(TestGameServerTest, MalformedScenariosAreRefusedWithAReason) {
     const char* const texts[] = {
-        "[{\"match\": \"info/get\", \"reply\": \"x\"",                        // not JSON
-        "{\"rules\": [], \"extra\": 1}",                                     // unknown scenario member
-        "[{\"match\": \"info/get\", \"reply\": \"x\", \"replys\": []}]",     // unknown rule member
-        "[{\"match\": \"info/get\"}]",                                       // no reply
-        "[{\"match\": \"info/get\", \"replies\": []}]",                      // empty sequence
-        "[{\"match\": \"a/b/c\", \"reply\": \"x\"}]",                        // bad key
-        "[{\"match\": {\"path\": \"x\"}, \"reply\": \"x\"}]",                // path without "/"
+        "[{\"match\": \"info/get\", \"reply\": \"x\"",                    // not JSON
+        "{\"rules\": [], \"extra\": 1}",                                  // unknown scenario member
+        "[{\"match\": \"info/get\", \"reply\": \"x\", \"replys\": []}]",  // unknown rule member
+        "[{\"match\": \"info/get\"}]",                                    // no reply
+        "[{\"match\": \"info/get\", \"replies\": []}]",                   // empty sequence
+        "[{\"match\": \"a/b/c\", \"reply\": \"x\"}]",                     // bad key
+        "[{\"match\": {\"path\": \"x\"}, \"reply\": \"x\"}]",             // path without "/"
         "[{\"match\": \"info/get\", \"reply\": {\"body\": \"x\", \"no_answer\": true}}]",
-        "[{\"match\": \"info/get\", \"reply\": {\"bdy\": \"x\"}}]",          // unknown reply member
-        "[{\"match\": \"info/get\", \"reply\": 42}]",                        // no HTTP status
+        "[{\"match\": \"info/get\", \"reply\": {\"bdy\": \"x\"}}]",  // unknown reply member
+        "[{\"match\": \"info/get\", \"reply\": 42}]",                // no HTTP status
         "[{\"match\": \"info/get\", \"reply\": {\"delay_ms\": -5}}]",
-        "{\"prefix\": \"td\", \"prefix\": \"x\"}",                           // duplicate key
+        "{\"prefix\": \"td\", \"prefix\": \"x\"}",  // duplicate key
     };
     for (const char* text : texts) {
         Scenario scenario;

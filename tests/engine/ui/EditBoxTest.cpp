@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "UiTestFixture.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/EditBoxDelegate.h"
 #include "engine/ui/IMEDispatcher.h"
-#include "support/LogCapture.h"
+#include "tests/engine/ui/UiTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -95,9 +95,8 @@ TEST_F(EditBoxTest, ATapFocusesTheBoxAndTypedTextArrives) {
     tap(Point(690, 320));
     EXPECT_FALSE(password->isEditing());
 
-    EXPECT_EQ(listener.events,
-              (std::vector<std::string>{"#1 began", "#1 changed lord", "#1 changed lord01", "#1 ended", "#2 began",
-                                        "#2 changed pw", "#2 ended"}));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"#1 began", "#1 changed lord", "#1 changed lord01", "#1 ended",
+                                                         "#2 began", "#2 changed pw", "#2 ended"}));
 }
 
 TEST_F(EditBoxTest, ReturnKeyAndLeavingTheSceneEndTheEditing) {
@@ -130,10 +129,10 @@ TEST_F(EditBoxTest, MaximumLengthCountsCharactersNotBytes) {
         const char* typed;
         const char* text;
     } steps[] = {
-        {"主公", "主公"},                                     // 2 characters, 6 bytes
-        {"abcdefghijklmnop", "主公abcdefghijklmnop"},         // 18
-        {"琥珀潮", "主公abcdefghijklmnop琥珀"},               // stops at 20, between characters
-        {"x", "主公abcdefghijklmnop琥珀"},                    // full
+        {"主公", "主公"},                              // 2 characters, 6 bytes
+        {"abcdefghijklmnop", "主公abcdefghijklmnop"},  // 18
+        {"琥珀潮", "主公abcdefghijklmnop琥珀"},        // stops at 20, between characters
+        {"x", "主公abcdefghijklmnop琥珀"},             // full
     };
     for (const auto& step : steps) {
         type(step.typed);

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "UiTestFixture.h"
 #include "engine/actions/Sequence.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressFromTo.h"
 #include "engine/ui/ProgressTimer.h"
 #include "engine/ui/ProgressTo.h"
-#include "support/LogCapture.h"
+#include "tests/engine/ui/UiTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

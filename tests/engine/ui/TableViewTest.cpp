@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "UiTestFixture.h"
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
 #include "engine/director/TouchDispatcher.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/TableViewCell.h"
 #include "engine/ui/TableViewDataSource.h"
 #include "engine/ui/TableViewDelegate.h"
+#include "tests/engine/ui/UiTestFixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "UiTestFixture.h"
 #include "engine/ui/IMEDelegate.h"
 #include "engine/ui/IMEDispatcher.h"
 #include "engine/ui/TextFieldDelegate.h"
 #include "engine/ui/TextFieldTTF.h"
+#include "tests/engine/ui/UiTestFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "UiTestFixture.h"
+#include "tests/engine/ui/UiTestFixture.h"
 
 #include "engine/director/Director.h"
 #include "engine/resources/TextureCache.h"
@@ -7,9 +7,7 @@
 namespace uitest {
 namespace {
 
-engine::Point toPixels(const engine::Point& at) {
-    return engine::Director::getInstance()->convertToWindowPixels(at);
-}
+engine::Point toPixels(const engine::Point& at) { return engine::Director::getInstance()->convertToWindowPixels(at); }
 
 }  // namespace
 

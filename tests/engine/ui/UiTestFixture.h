@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "support/EngineTestFixture.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace uitest {
 

@@ -18,9 +18,13 @@ TEST(Utf8Test, CountsCutsAndDropsWholeCharacters) {
         {"", 0, "", ""},
         {"ab", 2, "ab", "a"},
         {"主公a", 3, "主公", "主公"},
-        {"a\xF0\x9F\x8F\xAF" "b", 3, "a\xF0\x9F\x8F\xAF", "a\xF0\x9F\x8F\xAF"},  // a four-byte character
+        {"a\xF0\x9F\x8F\xAF"
+         "b",
+         3, "a\xF0\x9F\x8F\xAF", "a\xF0\x9F\x8F\xAF"},  // a four-byte character
         // Malformed bytes count one each and are never merged with neighbours.
-        {"\xE4\xB8" "a", 3, "\xE4\xB8", "\xE4\xB8"},
+        {"\xE4\xB8"
+         "a",
+         3, "\xE4\xB8", "\xE4\xB8"},
         {"\x80\x80", 2, "\x80\x80", "\x80"},
         {"a\xE4\xB8", 3, "a\xE4", "a\xE4"},
     };

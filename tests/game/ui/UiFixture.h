@@ -10,7 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "support/OfflineTransport.h"
+#include "tests/support/OfflineTransport.h"
 
 namespace uitest {
 

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/cAnimationStall.h"
 #include "engine/actions/Animate.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
-#include "support/LogCapture.h"
+#include "game/battle/anim/cAnimationStall.h"
 #include "tests/game/battle/anim/BattleSheetFixture.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Animation;
 using engine::SpriteFrameCache;
@@ -26,8 +26,8 @@ TEST_F(AnimationStallTest, SameObjectEveryTimeAndTheSheetLoadedOnce) {
     Animation* smog = stall()->createAnimate("smogAnim");
     ASSERT_NE(smog, nullptr);
     // Frames 1 to 6: the sheet's frame 8 lies past the gap at 7.
-    EXPECT_EQ(frameNames(smog), (Names{"smog_1.png", "smog_2.png", "smog_3.png", "smog_4.png", "smog_5.png",
-                                       "smog_6.png"}));
+    EXPECT_EQ(frameNames(smog),
+              (Names{"smog_1.png", "smog_2.png", "smog_3.png", "smog_4.png", "smog_5.png", "smog_6.png"}));
     EXPECT_FLOAT_EQ(smog->getDelayPerUnit(), 0.081f);
     EXPECT_EQ(stall()->getLoadedSheets(), (Names{"smog"}));
 
@@ -73,9 +73,9 @@ TEST_F(AnimationStallTest, FrameSequencesStartAtOneAndStopAtTheFirstMissingFrame
         EXPECT_TRUE(stall()->hasAnimation(c.name)) << c.name;
     }
     // Three entries share "Poision"; it is recorded once.
-    EXPECT_EQ(stall()->getLoadedSheets(), (Names{"poisonAnim", "SpreadAnim", "Poision", "ZhaoHuan", "ArrowEffect4",
-                                                 "BloodAnim", "XuanYun", "Trebuchet_Level4_Fire",
-                                                 "GiantHammer_Level3_Wave", "Trebuchet", "explode"}));
+    EXPECT_EQ(stall()->getLoadedSheets(),
+              (Names{"poisonAnim", "SpreadAnim", "Poision", "ZhaoHuan", "ArrowEffect4", "BloodAnim", "XuanYun",
+                     "Trebuchet_Level4_Fire", "GiantHammer_Level3_Wave", "Trebuchet", "explode"}));
 
     // The builders themselves hand out a fresh animation that is not stored.
     Animation* loose = stall()->createAnimationByName("smog", 0.5f, "whatever");

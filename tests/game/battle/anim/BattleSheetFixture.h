@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "battle/cAnimationStall.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "support/EngineTestFixture.h"
+#include "game/battle/anim/cAnimationStall.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace battleanim {
 

@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "battle/AStar.h"
-#include "battle/GameMap.h"
-#include "core/DataModel.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Layer.h"
-#include "support/EngineTestFixture.h"
-#include "support/LogCapture.h"
+#include "game/battle/map/AStar.h"
+#include "game/battle/map/GameMap.h"
+#include "game/core/app/DataModel.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Point;
 
@@ -157,14 +157,14 @@ TEST_F(GameMapTest, ConversionsAtTheEdges) {
         XY tile;
     };
     const std::vector<Case> toTile = {
-        {Point(0.5f, 127.5f), {0, 0}},     // top-left pixel
-        {Point(191.5f, 0.5f), {11, 7}},    // bottom-right pixel
-        {Point(16.0f, 112.0f), {1, 1}},    // on a tile corner
+        {Point(0.5f, 127.5f), {0, 0}},   // top-left pixel
+        {Point(191.5f, 0.5f), {11, 7}},  // bottom-right pixel
+        {Point(16.0f, 112.0f), {1, 1}},  // on a tile corner
         {Point(15.9f, 112.1f), {0, 0}},
-        {Point(0.0f, 0.0f), {0, 8}},       // the bottom edge itself is one row below the map
-        {Point(0.0f, 128.0f), {0, 0}},     // the top edge is row 0
-        {Point(192.0f, 64.0f), {12, 4}},   // the right edge is one column beyond
-        {Point(-10.0f, 140.0f), {0, 0}},   // truncated toward zero
+        {Point(0.0f, 0.0f), {0, 8}},      // the bottom edge itself is one row below the map
+        {Point(0.0f, 128.0f), {0, 0}},    // the top edge is row 0
+        {Point(192.0f, 64.0f), {12, 4}},  // the right edge is one column beyond
+        {Point(-10.0f, 140.0f), {0, 0}},  // truncated toward zero
         {Point(-20.0f, 150.0f), {-1, -1}},
         {Point(1.0e9f, -1.0e9f), {12, 8}},  // far off: one tile beyond, no overflow
         {Point(-1.0e9f, 1.0e9f), {-1, -1}},
@@ -182,8 +182,7 @@ TEST_F(GameMapTest, ConversionsAtTheEdges) {
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 12; ++column) {
             const Point corner = map->positionForTileCoord(tile(column, row));
-            EXPECT_EQ(xy(map->tileCoordForPosition(Point(corner.x + 8, corner.y + 8))),
-                      XY(float(column), float(row)));
+            EXPECT_EQ(xy(map->tileCoordForPosition(Point(corner.x + 8, corner.y + 8))), XY(float(column), float(row)));
         }
     }
 
@@ -261,8 +260,8 @@ TEST_F(GameMapTest, TilesOffTheMapOrGridAreRefusedQuietly) {
     const std::vector<XY> before = xy(model()->heroPath);
     ASSERT_EQ(before.size(), 2u);
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const Point& target : {tile(-1, 1), tile(0, 40), tile(60, 0), tile(1000000, 5), Point(nan, nan),
-                                Point(3.0e9f, -3.0e9f)}) {
+    for (const Point& target :
+         {tile(-1, 1), tile(0, 40), tile(60, 0), tile(1000000, 5), Point(nan, nan), Point(3.0e9f, -3.0e9f)}) {
         map->getMapWaypoint(tile(0, 1), target, kHeroWaypointType);
         EXPECT_EQ(pathStatus[1], kPathNonexistent);
         EXPECT_EQ(xy(model()->heroPath), before);

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/DDPlayMusic.h"
-#include "game/core/audio/SoundFixture.h"
-#include "support/LogCapture.h"
+#include "game/core/audio/DDPlayMusic.h"
+#include "tests/game/core/audio/SoundFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -212,8 +212,10 @@ TEST_F(DDPlayMusicTest, UnreadableDatabaseLeavesBothOnAndAFailedStoreIsLogged) {
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(m_writable + DDPlayMusic::kDbName);
-        if (c.sql) makeAssetDb(DDPlayMusic::kDbName, c.sql);
-        else writeAsset(DDPlayMusic::kDbName, std::string(4096, 'x'));
+        if (c.sql)
+            makeAssetDb(DDPlayMusic::kDbName, c.sql);
+        else
+            writeAsset(DDPlayMusic::kDbName, std::string(4096, 'x'));
 
         testsupport::LogCapture log;
         DDPlayMusic::destroyInstance();
@@ -225,8 +227,10 @@ TEST_F(DDPlayMusicTest, UnreadableDatabaseLeavesBothOnAndAFailedStoreIsLogged) {
         log.clear();
         music->setMusicOn(false);
         music->updateSoundSeting(2, false);
-        if (c.storeLog) EXPECT_TRUE(log.contains(c.storeLog));
-        else EXPECT_TRUE(log.lines().empty());
+        if (c.storeLog)
+            EXPECT_TRUE(log.contains(c.storeLog));
+        else
+            EXPECT_TRUE(log.lines().empty());
         EXPECT_FALSE(music->isMusicOn());
         EXPECT_EQ(ReadIniDb::getDataBase(), nullptr);
         std::filesystem::remove(m_assets + DDPlayMusic::kDbName);

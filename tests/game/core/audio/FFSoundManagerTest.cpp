@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/FFSoundManager.h"
-#include "game/core/audio/SoundFixture.h"
+#include "game/core/audio/FFSoundManager.h"
+#include "tests/game/core/audio/SoundFixture.h"
 
 namespace {
 
@@ -14,9 +14,8 @@ using State = engine::AudioEngine::MusicState;
 using FFSoundManagerTest = SoundTest;
 
 const std::set<std::string> kTowerSounds = {
-    "TOR10001.mp3", "TOR10002.mp3", "TOR10003.mp3", "TOR20001.mp3", "TOR20002.mp3",
-    "TOR20003.mp3", "TOR20004.mp3", "TOR30001.mp3", "TOR30002.mp3", "TOR30003.mp3",
-    "TOR40001.mp3", "TOR40002.mp3", "TOR40003.mp3", "TOR40004.mp3",
+    "TOR10001.mp3", "TOR10002.mp3", "TOR10003.mp3", "TOR20001.mp3", "TOR20002.mp3", "TOR20003.mp3", "TOR20004.mp3",
+    "TOR30001.mp3", "TOR30002.mp3", "TOR30003.mp3", "TOR40001.mp3", "TOR40002.mp3", "TOR40003.mp3", "TOR40004.mp3",
 };
 
 std::set<std::string> asSet(const std::vector<std::string>& files) { return {files.begin(), files.end()}; }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/DDPlayMusic.h"
-#include "core/ReadIniDb.h"
 #include "engine/audio/AudioEngine.h"
-#include "game/core/stores/StoresFixture.h"
+#include "game/core/audio/DDPlayMusic.h"
+#include "game/core/stores/ReadIniDb.h"
+#include "tests/game/core/stores/StoresFixture.h"
 
 // A fresh audio engine and a DDPlayMusic that reads its switches anew, over
 // the asset and writable folders of StoresTest.

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/base/MainThreadQueue.h"
-#include "game/core/IAPController.h"
-#include "game/core/Q360SDKController.h"
-#include "game/core/ppSKDController.h"
-#include "game/core/server/ServerTestSupport.h"
+#include "game/core/channel/IAPController.h"
+#include "game/core/channel/Q360SDKController.h"
+#include "game/core/channel/ppSKDController.h"
+#include "tests/game/core/server/ServerTestSupport.h"
 #include "tests/platform/RecordingJavaBridge.h"
 
 extern "C" void Java_org_pelrova_ambertide_Ambertide_updateMoney(JNIEnv* env, jclass activity);

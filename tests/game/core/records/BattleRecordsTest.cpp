@@ -164,8 +164,7 @@ TEST(GameDataTest, EncodedTextDecodesBackToAnEqualRecord) {
 
     // Each level encodes exactly its own keys with their JSON types.
     const Json::Value object = setup.encode();
-    EXPECT_EQ(object.getMemberNames(),
-              (std::vector<std::string>{"ATM", "HTM", "Hp", "PTM", "TTM", "money", "wave"}));
+    EXPECT_EQ(object.getMemberNames(), (std::vector<std::string>{"ATM", "HTM", "Hp", "PTM", "TTM", "money", "wave"}));
     EXPECT_EQ(object["money"].type(), Json::intValue);
     const Json::Value wave = setup.wave[0].encode();
     EXPECT_EQ(wave.getMemberNames(), (std::vector<std::string>{"count", "enem", "t_count", "w_time"}));

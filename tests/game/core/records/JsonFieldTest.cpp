@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/records/JsonField.h"
-#include "support/LogCapture.h"
+#include "tests/support/LogCapture.h"
 
 #include <climits>
 #include <string>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ServerTestSupport.h"
+#include "tests/game/core/server/ServerTestSupport.h"
 
 namespace {
 

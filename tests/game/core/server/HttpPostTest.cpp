@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "ServerTestSupport.h"
 #include "engine/base/Clock.h"
-#include "tests/platform/RecordingJavaBridge.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/nodes/LabelTTF.h"
-#include "game/ui/DDWarningMenu.h"
+#include "game/ui/dialogs/DDWarningMenu.h"
+#include "tests/game/core/server/ServerTestSupport.h"
+#include "tests/platform/RecordingJavaBridge.h"
 
 namespace {
 
@@ -160,9 +160,15 @@ TEST_F(ServerClientTest, ErrorDialogsOnTheRunningScene) {
         int mode;
     };
     const std::vector<Case> cases = {
-        {3, 411, "用户名或密码错误", 0}, {7, 438, "主公行动值已为0", 1}, {4, 438, nullptr, 0},
-        {7, 400, "网络异常: 7, 400", 1}, {4, 411, nullptr, 0},        {7, 404, nullptr, 0},
-        {7, 401, nullptr, 0},           {4, 401, nullptr, 0},        {20, 409, "关卡信息有误", 1},
+        {3, 411, "用户名或密码错误", 0},
+        {7, 438, "主公行动值已为0", 1},
+        {4, 438, nullptr, 0},
+        {7, 400, "网络异常: 7, 400", 1},
+        {4, 411, nullptr, 0},
+        {7, 404, nullptr, 0},
+        {7, 401, nullptr, 0},
+        {4, 401, nullptr, 0},
+        {20, 409, "关卡信息有误", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " code " << c.code);
@@ -318,12 +324,8 @@ TEST_F(ServerClientTest, CodeAndIdAsStringsOrIntegers) {
 
 TEST(HttpPostQuery, EncodeQueryValue) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"lord1024", "lord1024"},
-        {"AZaz09-_.~", "AZaz09-_.~"},
-        {"a&b=c%d e", "a%26b%3Dc%25d%20e"},
-        {"主公", "%E4%B8%BB%E5%85%AC"},
-        {"a+b/c?d#e", "a%2Bb%2Fc%3Fd%23e"},
-        {"", ""},
+        {"lord1024", "lord1024"},       {"AZaz09-_.~", "AZaz09-_.~"},       {"a&b=c%d e", "a%26b%3Dc%25d%20e"},
+        {"主公", "%E4%B8%BB%E5%85%AC"}, {"a+b/c?d#e", "a%2Bb%2Fc%3Fd%23e"}, {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(HttpPost::encodeQueryValue(c.first), c.second) << c.first;
     EXPECT_EQ(HttpPost::encodeQueryValue(static_cast<const char*>(nullptr)), "");
@@ -337,7 +339,8 @@ TEST(HttpPostQuery, MaskSecretsHidesPasswordsAndTokens) {
         {"http://h/?ct=info&userpwd=", "http://h/?ct=info&userpwd=******"},
         {"http://h/?ct=info&userid=pwd&sn=1", "http://h/?ct=info&userid=pwd&sn=1"},
         // Other secrets the activity may hand in go the same way.
-        {"http://h/?ac=login&accessToken=abc&pwd=x&usersn=9", "http://h/?ac=login&accessToken=******&pwd=******&usersn=9"},
+        {"http://h/?ac=login&accessToken=abc&pwd=x&usersn=9",
+         "http://h/?ac=login&accessToken=******&pwd=******&usersn=9"},
         {"http://h/placard.txt", "http://h/placard.txt"},
     };
     for (const auto& c : cases) EXPECT_EQ(HttpPost::maskSecrets(c.first), c.second) << c.first;

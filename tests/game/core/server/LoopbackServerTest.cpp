@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "ServerTestSupport.h"
+#include "tests/game/core/server/ServerTestSupport.h"
 #include "tests/server/ScopedTestGameServer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "ServerTestSupport.h"
 #include "engine/resources/Animation.h"
+#include "tests/game/core/server/ServerTestSupport.h"
 
 namespace {
 
@@ -71,9 +71,9 @@ protected:
 
 TEST_F(RoutingTest, EachIdReachesOnlyTheScreenOfItsSceneId) {
     const std::map<int, int> routes = {
-        {1, 111},   {2, 111},  {3, 111},   {97, 111},   {98, 111},   {99, 111}, {1001, 111},
-        {1004, 111}, {1401, 111}, {19, 1},  {20, 2},     {21, 4},     {22, 4},   {23, 3},
-        {24, 3},    {100, 3},  {32, 112},  {50, 112},   {10001, 112}, {10002, 112},
+        {1, 111},    {2, 111},    {3, 111},  {97, 111}, {98, 111},    {99, 111},    {1001, 111},
+        {1004, 111}, {1401, 111}, {19, 1},   {20, 2},   {21, 4},      {22, 4},      {23, 3},
+        {24, 3},     {100, 3},    {32, 112}, {50, 112}, {10001, 112}, {10002, 112},
     };
     const std::vector<int> unrouted = {4, 6, 33, 56, 1002, 1102, 1402, 10005, 7};
     const std::vector<int> sceneIds = {0, 1, 2, 3, 4, 111, 112};

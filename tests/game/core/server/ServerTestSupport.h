@@ -18,19 +18,19 @@
 #include "engine/net/HttpResponse.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/scene/Scene.h"
-#include "game/battle/COverScene.h"
-#include "game/battle/CHeroSetingScene.h"
-#include "game/battle/GameLayer.h"
-#include "game/battle/StageMenu.h"
-#include "game/battle/SysMenu.h"
-#include "game/core/CConnectServer.h"
-#include "game/core/DataModel.h"
-#include "game/core/GameGlobals.h"
-#include "game/core/GameHomeLayer.h"
-#include "game/core/HttpPost.h"
+#include "game/battle/campaign/CHeroSetingScene.h"
+#include "game/battle/campaign/StageMenu.h"
+#include "game/battle/campaign/SysMenu.h"
+#include "game/battle/result/COverScene.h"
+#include "game/battle/scene/GameLayer.h"
+#include "game/core/app/DataModel.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/server/CConnectServer.h"
+#include "game/core/server/HttpPost.h"
+#include "game/core/title/GameHomeLayer.h"
 #include "platform/ProtectedStorage.h"
-#include "support/LogCapture.h"
-#include "support/MemoryProtectedStorage.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/MemoryProtectedStorage.h"
 
 namespace servertest {
 
@@ -194,7 +194,8 @@ protected:
 
     std::vector<std::string> sentPaths() {
         std::vector<std::string> paths;
-        for (const std::string& url : transport->seen()) paths.push_back(url.substr(std::string("http://game.test").size()));
+        for (const std::string& url : transport->seen())
+            paths.push_back(url.substr(std::string("http://game.test").size()));
         return paths;
     }
 

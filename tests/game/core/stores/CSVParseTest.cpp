@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "core/CSVManager.h"
-#include "core/CSVParse.h"
-#include "game/core/stores/StoresFixture.h"
-#include "support/LogCapture.h"
+#include "game/core/stores/CSVManager.h"
+#include "game/core/stores/CSVParse.h"
+#include "tests/game/core/stores/StoresFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "core/CmySQLite.h"
-#include "core/ReadIniDb.h"
-#include "core/SqlQuery.h"
-#include "core/SqlRows.h"
-#include "core/TdFileUtil.h"
-#include "game/core/stores/StoresFixture.h"
-#include "support/LogCapture.h"
+#include "game/core/stores/CmySQLite.h"
+#include "game/core/stores/ReadIniDb.h"
+#include "game/core/stores/SqlQuery.h"
+#include "game/core/stores/SqlRows.h"
+#include "game/core/stores/TdFileUtil.h"
+#include "tests/game/core/stores/StoresFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -78,8 +78,9 @@ TEST_F(DatabaseTest, SharedHandleFailedCopyGivesNullWithoutOpening) {
 }
 
 TEST_F(DatabaseTest, PerAccountCopyOpensInPlaceInsideTheWritableFolder) {
-    makeAssetDb("gameProgress.db", "create table progress(firstTD integer, firstPK integer);"
-                                   "insert into progress values(1, 1);");
+    makeAssetDb("gameProgress.db",
+                "create table progress(firstTD integer, firstPK integer);"
+                "insert into progress values(1, 1);");
     for (const std::string account : {"player01", "../../escape", ".profile", "张三"}) {
         const std::string name = TdFileUtil::accountDbName(account);
         std::string path;
@@ -97,8 +98,9 @@ TEST_F(DatabaseTest, PerAccountCopyOpensInPlaceInsideTheWritableFolder) {
 }
 
 TEST_F(DatabaseTest, ReadOnlyOpensRefuseWrites) {
-    makeAssetDb("Data_m.db", "create table t_skill(ID integer, info text);"
-                             "insert into t_skill values(1, '以逸待劳');");
+    makeAssetDb("Data_m.db",
+                "create table t_skill(ID integer, info text);"
+                "insert into t_skill values(1, '以逸待劳');");
     const std::string delivered = readFile(m_assets + "Data_m.db");
 
     sqlite3* shared = ReadIniDb::openSql("Data_m.db", 0, true);

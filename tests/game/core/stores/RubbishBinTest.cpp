@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/RubbishBin.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
-#include "game/core/stores/StoresFixture.h"
+#include "game/core/stores/RubbishBin.h"
+#include "tests/game/core/stores/StoresFixture.h"
 
 namespace {
 

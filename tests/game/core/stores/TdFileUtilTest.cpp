@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "core/TdFileUtil.h"
-#include "game/core/stores/StoresFixture.h"
-#include "support/LogCapture.h"
+#include "game/core/stores/TdFileUtil.h"
+#include "tests/game/core/stores/StoresFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ public:
     }
 
 private:
-    rlimit m_saved {};
+    rlimit m_saved{};
     void (*m_oldHandler)(int) = nullptr;
 };
 

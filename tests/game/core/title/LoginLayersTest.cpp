@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "TitleFixture.h"
-#include "core/LogInRoRegister.h"
-#include "core/RegisterScene.h"
-#include "core/SetUserNameScene.h"
-#include "core/SqlQuery.h"
-#include "core/SqlRows.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/MenuItemToggle.h"
-#include "support/LogCapture.h"
+#include "game/core/stores/SqlQuery.h"
+#include "game/core/stores/SqlRows.h"
+#include "game/core/title/LogInRoRegister.h"
+#include "game/core/title/RegisterScene.h"
+#include "game/core/title/SetUserNameScene.h"
+#include "tests/game/core/title/TitleFixture.h"
+#include "tests/support/LogCapture.h"
 
 using engine::EditBox;
 using engine::Point;
@@ -113,7 +113,12 @@ TEST_F(LoginLayersTest, EmptyOrMismatchedInputShowsAWarningAndSendsNothing) {
         const char* logLine;  // null: none
     };
     const Case cases[] = {
-        {"login, both empty", [&] { LogInRoRegister* l = loginLayer(); l->loginGame(nullptr); return l; },
+        {"login, both empty",
+         [&] {
+             LogInRoRegister* l = loginLayer();
+             l->loginGame(nullptr);
+             return l;
+         },
          "输入框为空", "输入框为空"},
         {"login, no password",
          [&] {
@@ -144,7 +149,12 @@ TEST_F(LoginLayersTest, EmptyOrMismatchedInputShowsAWarningAndSendsNothing) {
              return r;
          },
          "密码不一致", "密码不一致"},
-        {"nickname empty", [&] { SetUserNameScene* n = nameLayer(); n->startGame(nullptr); return n; },
+        {"nickname empty",
+         [&] {
+             SetUserNameScene* n = nameLayer();
+             n->startGame(nullptr);
+             return n;
+         },
          "亲，请设置昵称", nullptr},
     };
     ASSERT_NE(title(), nullptr);
@@ -223,8 +233,8 @@ TEST_F(LoginLayersTest, SavedLoginComesBackAndIsNeverInClearText) {
     const SqlRows rows = savedRows();
     ASSERT_EQ(rows.rowCount(), 1);
     const std::string file = readFile(settingsCopy());
-    for (const std::string& secret : {std::string("lord01"), std::string("pw-0001"), account, password,
-                                      std::string("秘密")}) {
+    for (const std::string& secret :
+         {std::string("lord01"), std::string("pw-0001"), account, password, std::string("秘密")}) {
         EXPECT_EQ(file.find(secret), std::string::npos) << secret;
     }
 

@@ -14,16 +14,6 @@
 #include <thread>
 #include <vector>
 
-#include "core/CConnectServer.h"
-#include "core/DDPlayMusic.h"
-#include "core/DataModel.h"
-#include "core/GameGlobals.h"
-#include "core/GameHomeLayer.h"
-#include "core/HttpPost.h"
-#include "core/ReadIniDb.h"
-#include "core/SetUserNameScene.h"
-#include "castle/CBillboard.h"
-#include "castle/CMyCastle.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
@@ -37,13 +27,23 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/IMEDispatcher.h"
+#include "game/castle/hub/CMyCastle.h"
+#include "game/castle/notice/CBillboard.h"
+#include "game/core/app/DataModel.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/audio/DDPlayMusic.h"
+#include "game/core/server/CConnectServer.h"
+#include "game/core/server/HttpPost.h"
+#include "game/core/stores/ReadIniDb.h"
+#include "game/core/title/GameHomeLayer.h"
+#include "game/core/title/SetUserNameScene.h"
+#include "game/ui/dialogs/DDWarningMenu.h"
+#include "game/ui/dialogs/myPopUpMenu.h"
 #include "platform/ProtectedStorage.h"
-#include "support/EngineTestFixture.h"
-#include "support/MemoryProtectedStorage.h"
 #include "tests/game/core/stores/StoresFixture.h"
 #include "tests/server/ScopedTestGameServer.h"
-#include "ui/DDWarningMenu.h"
-#include "ui/myPopUpMenu.h"
+#include "tests/support/EngineTestFixture.h"
+#include "tests/support/MemoryProtectedStorage.h"
 
 namespace titletest {
 
@@ -171,9 +171,8 @@ protected:
         GameHomeLayer* title = DataModel::getModel()->getTitle();
         EXPECT_NE(title, nullptr);
         if (!title) return nullptr;
-        EXPECT_TRUE(runUntil([&] {
-            return !title->getSpinner()->isVisible() && title->getBillboard()->isLoaded();
-        })) << "start-up replies";
+        EXPECT_TRUE(runUntil([&] { return !title->getSpinner()->isVisible() && title->getBillboard()->isLoaded(); }))
+            << "start-up replies";
         return title;
     }
     // Takes the notice board away, as its OK button does.

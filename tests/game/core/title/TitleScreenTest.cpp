@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "TitleFixture.h"
-#include "castle/CMyCastle.h"
-#include "core/LogInRoRegister.h"
-#include "core/RegisterScene.h"
-#include "core/SetUserNameScene.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
-#include "support/LogCapture.h"
+#include "game/castle/hub/CMyCastle.h"
+#include "game/core/title/LogInRoRegister.h"
+#include "game/core/title/RegisterScene.h"
+#include "game/core/title/SetUserNameScene.h"
+#include "tests/game/core/title/TitleFixture.h"
 #include "tests/platform/RecordingJavaBridge.h"
+#include "tests/support/LogCapture.h"
 
 using engine::Point;
 
@@ -92,8 +92,8 @@ TEST_F(TitleScreenTest, MusicSwitchOffPausesBothTunesAtOnce) {
 
 struct VersionCase {
     const char* version;
-    int buttons;         // 0: no box
-    bool spinnerTurns;   // still shown
+    int buttons;        // 0: no box
+    bool spinnerTurns;  // still shown
 };
 std::ostream& operator<<(std::ostream& out, const VersionCase& c) { return out << c.version; }
 
@@ -101,8 +101,9 @@ class VersionCheckTest : public TitleTest, public ::testing::WithParamInterface<
 
 TEST_P(VersionCheckTest, BoxAndSpinnerFollowTheServerVersion) {
     const VersionCase& c = GetParam();
-    ruleFirst(std::string(R"({"match": "/pp.php?ac=update", "reply": {"code": "200", "id": "1004", "data": {"version": ")") +
-              c.version + "\"}}}");
+    ruleFirst(
+        std::string(R"({"match": "/pp.php?ac=update", "reply": {"code": "200", "id": "1004", "data": {"version": ")") +
+        c.version + "\"}}}");
     engine::Director::getInstance()->runWithScene(GameHomeLayer::scene());
     GameHomeLayer* title = DataModel::getModel()->getTitle();
     ASSERT_NE(title, nullptr);
@@ -135,10 +136,12 @@ TEST(VersionCompareTest, PartsCompareInOrderMissingOrOddPartsCountAsZero) {
         const char* version;
         V verdict;
     } cases[] = {
-        {"1.0.1.12", V::Current},   {"1.0.1.13", V::NewBuild},   {"1.0.2.0", V::NewVersion},
-        {"0.9.9.99", V::Current},   {"1.0.0.99", V::Current},    {"1.1", V::NewVersion},
-        {"1.0.1", V::Current},      {"1", V::Current},           {"", V::Current},
-        {"1.0.1.x", V::Current},    {"1.0.1.013", V::NewBuild},  {"x.5.0.0", V::Current},
+        {"1.0.1.12", V::Current},   {"1.0.1.13", V::NewBuild},
+        {"1.0.2.0", V::NewVersion}, {"0.9.9.99", V::Current},
+        {"1.0.0.99", V::Current},   {"1.1", V::NewVersion},
+        {"1.0.1", V::Current},      {"1", V::Current},
+        {"", V::Current},           {"1.0.1.x", V::Current},
+        {"1.0.1.013", V::NewBuild}, {"x.5.0.0", V::Current},
         {"1.0.1.12.9", V::Current}, {"1.0.1.99999999999", V::NewBuild},
     };
     for (const auto& c : cases) EXPECT_EQ(GameHomeLayer::checkVersion(c.version), c.verdict) << c.version;
@@ -153,7 +156,8 @@ struct LoginCase {
     bool castle;             // else the nickname layer
 };
 std::ostream& operator<<(std::ostream& out, const LoginCase& c) {
-    return out << "id_" << c.id << (*c.username ? "_named" : "_unnamed") << (c.throughLoginLayer ? "_typed" : "_direct");
+    return out << "id_" << c.id << (*c.username ? "_named" : "_unnamed")
+               << (c.throughLoginLayer ? "_typed" : "_direct");
 }
 
 class LoginReplyTest : public TitleTest, public ::testing::WithParamInterface<LoginCase> {};
@@ -187,13 +191,11 @@ TEST_P(LoginReplyTest, NicknameLayerOnlyWithoutANickname) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, LoginReplyTest,
-                         ::testing::Values(LoginCase{"1001", "", true, false},
-                                           LoginCase{"1001", "赵子龙", true, true},
+                         ::testing::Values(LoginCase{"1001", "", true, false}, LoginCase{"1001", "赵子龙", true, true},
                                            LoginCase{"1401", "", false, false},
                                            LoginCase{"1401", "赵子龙", false, true},
                                            // reply 3 with the home or login layer shown: the castle
-                                           LoginCase{"3", "", false, true},
-                                           LoginCase{"3", "", true, true}));
+                                           LoginCase{"3", "", false, true}, LoginCase{"3", "", true, true}));
 
 TEST_F(TitleScreenTest, RegistrationLogsInThenTheNicknameOpensTheCastle) {
     if (g_bPPVersion) GTEST_SKIP() << "the PP build logs in through its channel";

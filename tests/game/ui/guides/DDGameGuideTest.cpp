@@ -10,10 +10,10 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/RenderTexture.h"
 #include "engine/scene/Layer.h"
-#include "support/LogCapture.h"
-#include "ui/DDGameGuide.h"
-#include "ui/masked_sprite.h"
-#include "game/ui/guides/GuidesFixture.h"
+#include "game/ui/guides/DDGameGuide.h"
+#include "game/ui/guides/masked_sprite.h"
+#include "tests/game/ui/guides/GuidesFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -69,8 +69,8 @@ protected:
     RecordingLayer* m_screen = nullptr;
 };
 
-const std::string kDark = "texture=Image001.png 1,0 {" + std::to_string(480 - 32 * 8) + "," +
-                          std::to_string(320 - 32 * 8) + ",512,512}";
+const std::string kDark =
+    "texture=Image001.png 1,0 {" + std::to_string(480 - 32 * 8) + "," + std::to_string(320 - 32 * 8) + ",512,512}";
 std::string holeDraw(float x, float y, float w, float h) {
     char line[96];
     std::snprintf(line, sizeof line, "texture=canClick.png %d,%d {%g,%g,%g,%g}", BlendFunc::kDstAlpha, BlendFunc::kZero,

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "core/GameGlobals.h"
-#include "core/TdFileUtil.h"
 #include "engine/director/Director.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Layer.h"
-#include "support/LogCapture.h"
-#include "ui/CShowEnemyView.h"
-#include "ui/CShowTutorialView.h"
-#include "ui/DDGameTutorial.h"
-#include "ui/GUIButton.h"
-#include "game/ui/guides/GuidesFixture.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/stores/TdFileUtil.h"
+#include "game/ui/guides/CShowEnemyView.h"
+#include "game/ui/guides/CShowTutorialView.h"
+#include "game/ui/guides/DDGameTutorial.h"
+#include "game/ui/widgets/GUIButton.h"
+#include "tests/game/ui/guides/GuidesFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ using engine::Point;
 using guidestest::GuidesTest;
 
 const char* const kColumns[24] = {
-    "firstTD",     "firstPK",     "gameExplain",  "fiirstBuilding", "firstSkill",  "firstHeroSeting",
-    "win",         "fail",        "towWin",       "clickJiangling", "heroUpgrade", "selectItem",
-    "itemUpgrade", "towTD",       "gemMune",      "HeroPK",         "HeroTraining", "HeroPowerUp",
-    "LevelReward", "LoginReward", "ThirdTD",      "ThirdWin",       "FourthTD",    "FourthWin",
+    "firstTD",     "firstPK",     "gameExplain", "fiirstBuilding", "firstSkill",   "firstHeroSeting",
+    "win",         "fail",        "towWin",      "clickJiangling", "heroUpgrade",  "selectItem",
+    "itemUpgrade", "towTD",       "gemMune",     "HeroPK",         "HeroTraining", "HeroPowerUp",
+    "LevelReward", "LoginReward", "ThirdTD",     "ThirdWin",       "FourthTD",     "FourthWin",
 };
 
 std::string progressTable(int columns, bool withRow) {
@@ -57,9 +57,7 @@ protected:
     void deliver(const std::string& sql) { makeAssetDb(DDGameTutorial::kDeliveredDb, sql); }
     void deliverFull() { deliver(progressTable(24, true) + kEnemies); }
 
-    std::string dbOf(const std::string& account) const {
-        return m_writable + TdFileUtil::accountDbName(account);
-    }
+    std::string dbOf(const std::string& account) const { return m_writable + TdFileUtil::accountDbName(account); }
     std::vector<std::string> isNew(const std::string& account, int id) const {
         return column(dbOf(account), "select isNew from newEnemy where ID = " + std::to_string(id));
     }
@@ -179,17 +177,19 @@ TEST_F(DDGameTutorialTest, ANewEnemyGetsOneTipPerAccountAndNoneAboveId1000) {
         const char* stored;  // isNew in the database afterwards
     };
     const Case cases[] = {
-        {1, 1, "2"}, {1, 1, "2"},        // once
-        {1001, 1, "1"},                  // never above 1000
-        {1000, 2, "2"},                  // 1000 still gets one
-        {7, 3, nullptr},                 // unknown to the database: a tip, no row to store
+        {1, 1, "2"},     {1, 1, "2"},  // once
+        {1001, 1, "1"},                // never above 1000
+        {1000, 2, "2"},                // 1000 still gets one
+        {7, 3, nullptr},               // unknown to the database: a tip, no row to store
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         tutorial->showNewEnemyInfoView(c.id);
         EXPECT_EQ(tutorial->getTipButtons().size(), c.tipsAfter);
-        if (c.stored) EXPECT_EQ(isNew("lord", c.id), std::vector<std::string>{c.stored});
-        else EXPECT_TRUE(isNew("lord", c.id).empty());
+        if (c.stored)
+            EXPECT_EQ(isNew("lord", c.id), std::vector<std::string>{c.stored});
+        else
+            EXPECT_TRUE(isNew("lord", c.id).empty());
     }
     GUIButton* first = tutorial->getTipButtons().front().get();
     EXPECT_EQ(first->getTag(), 1);
@@ -249,8 +249,8 @@ TEST_F(DDGameTutorialTest, FiveNewEnemiesShowThreeTipsAndPressingOneBringsTheFou
     EXPECT_EQ(card->getScale(), 0.0f);
 
     run(1.1);
-    EXPECT_EQ(layout(), (std::vector<std::string>{"2 shown 40,520", "3 shown 40,476", "4 shown 40,432",
-                                                  "5 hidden 40,388"}));
+    EXPECT_EQ(layout(),
+              (std::vector<std::string>{"2 shown 40,520", "3 shown 40,476", "4 shown 40,432", "5 hidden 40,388"}));
     EXPECT_FLOAT_EQ(card->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(card->getRotation(), 360.0f);
 

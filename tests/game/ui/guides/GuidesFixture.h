@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "core/CConnectServer.h"
-#include "core/HttpPost.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
 #include "engine/net/HttpClient.h"
-#include "support/OfflineTransport.h"
 #include "engine/net/HttpTransport.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "game/core/stores/StoresFixture.h"
-#include "ui/DDGameGuide.h"
-#include "ui/DDGameTutorial.h"
+#include "game/core/server/CConnectServer.h"
+#include "game/core/server/HttpPost.h"
+#include "game/ui/guides/DDGameGuide.h"
+#include "game/ui/guides/DDGameTutorial.h"
+#include "tests/game/core/stores/StoresFixture.h"
+#include "tests/support/OfflineTransport.h"
 
 namespace guidestest {
 
@@ -114,9 +114,12 @@ protected:
         engine::Director* director = engine::Director::getInstance();
         const engine::Point px = director->convertToWindowPixels(at);
         const std::string p = phase;
-        if (p == "began") director->injectTouchBegin(id, px.x, px.y);
-        else if (p == "moved") director->injectTouchMove(id, px.x, px.y);
-        else director->injectTouchEnd(id, px.x, px.y);
+        if (p == "began")
+            director->injectTouchBegin(id, px.x, px.y);
+        else if (p == "moved")
+            director->injectTouchMove(id, px.x, px.y);
+        else
+            director->injectTouchEnd(id, px.x, px.y);
     }
 
     // First column of every row of a query on a database file.

@@ -1,5 +1,0 @@
-#include "battle/BaseData.h"
-
-BaseData::BaseData() {}
-
-BaseData::~BaseData() {}

@@ -1,5 +1,0 @@
-#include "game/battle/CHeroSetingScene.h"
-
-#include "engine/base/Log.h"
-
-void CHeroSetingScene::showRecv(const char* /*text*/) { engine::log("CHeroSetingScene::showRecv: not built yet"); }

@@ -1,5 +1,0 @@
-#include "game/battle/COverScene.h"
-
-#include "engine/base/Log.h"
-
-void COverScene::showRevc(const char* /*text*/) { engine::log("COverScene::showRevc: not built yet"); }

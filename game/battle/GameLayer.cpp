@@ -1,5 +1,0 @@
-#include "game/battle/GameLayer.h"
-
-#include "engine/base/Log.h"
-
-void GameLayer::showRecv(const char* /*text*/) { engine::log("GameLayer::showRecv: not built yet"); }

@@ -1,5 +1,0 @@
-#include "game/battle/SysMenu.h"
-
-#include "engine/base/Log.h"
-
-void SysMenu::showRecv(const char* /*text*/) { engine::log("SysMenu::showRecv: not built yet"); }

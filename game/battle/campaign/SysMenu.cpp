@@ -1,0 +1,5 @@
+#include "game/battle/campaign/SysMenu.h"
+
+#include "engine/base/Log.h"
+
+void SysMenu::showRecv(const char* /*text*/) { engine::log("SysMenu::showRecv: not built yet"); }

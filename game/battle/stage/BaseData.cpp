@@ -1,0 +1,5 @@
+#include "game/battle/stage/BaseData.h"
+
+BaseData::BaseData() {}
+
+BaseData::~BaseData() {}

@@ -1,0 +1,10 @@
+#include "game/core/channel/IAPController.h"
+
+IAPController* IAPController::sharedInstance() {
+    static IAPController* controller = new IAPController();
+    return controller;
+}
+
+int IAPController::init() { return 1; }
+
+void IAPController::buy(int /*yuan*/, const char* /*usersn*/, const char* /*productCode*/) {}

@@ -1,7 +1,0 @@
-#include "items/CMosaicMenu.h"
-
-#include "engine/base/Log.h"
-
-void CMosaicMenu::doConfirm() {
-    engine::log("CMosaicMenu::doConfirm: not built yet");
-}

@@ -1,3 +1,0 @@
-#include "ui/DDWarningProp.h"
-
-DDWarningProp::~DDWarningProp() = default;

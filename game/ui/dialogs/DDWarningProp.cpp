@@ -1,0 +1,3 @@
+#include "game/ui/dialogs/DDWarningProp.h"
+
+DDWarningProp::~DDWarningProp() = default;
