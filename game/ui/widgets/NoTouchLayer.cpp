@@ -1,14 +1,8 @@
 #include "game/ui/widgets/NoTouchLayer.h"
 
-NoTouchLayer* NoTouchLayer::create() {
-    NoTouchLayer* layer = new NoTouchLayer();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+#include "engine/base/Create.h"
+
+NoTouchLayer* NoTouchLayer::create() { return engine::createWithInit<NoTouchLayer>(); }
 
 bool NoTouchLayer::init() {
     if (!Layer::init()) return false;
