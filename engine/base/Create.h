@@ -5,16 +5,24 @@
 namespace engine {
 
 // The plain two-step factory: construct, init(args...), hand to the autorelease
-// pool. A failed init deletes the object and gives nullptr.
+// pool; a failed init deletes the object and gives nullptr. A class whose
+// constructor or init is not public names `friend struct engine::Factory;`.
+struct Factory {
+    template <class T, class... Args>
+    static T* createWithInit(Args&&... args) {
+        T* object = new T();
+        if (object->init(std::forward<Args>(args)...)) {
+            object->autorelease();
+            return object;
+        }
+        delete object;
+        return nullptr;
+    }
+};
+
 template <class T, class... Args>
 T* createWithInit(Args&&... args) {
-    T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
-        object->autorelease();
-        return object;
-    }
-    delete object;
-    return nullptr;
+    return Factory::createWithInit<T>(std::forward<Args>(args)...);
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "game/ui/widgets/NoTouchLayer.h"
 
-#include "engine/base/Create.h"
-
 NoTouchLayer* NoTouchLayer::create() { return engine::createWithInit<NoTouchLayer>(); }
 
 bool NoTouchLayer::init() {

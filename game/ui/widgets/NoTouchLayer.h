@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 // A layer that takes touches and does nothing with them.
@@ -11,5 +12,6 @@ public:
     std::string getClassName() const override { return "NoTouchLayer"; }
 
 protected:
+    friend struct engine::Factory;
     NoTouchLayer() = default;
 };
