@@ -112,9 +112,9 @@ TEST_F(SealedFileStorageTest, NamesWithALeadingDotAreEncoded) {
     for (const std::string name : {"..", ".hidden"}) {
         SCOPED_TRACE(name);
         auto store = make();
-        ASSERT_TRUE(store.save(name, "secret of " + name));
+        EXPECT_TRUE(store.save(name, "secret of " + name));
         std::string secret;
-        ASSERT_TRUE(store.load(name, secret));
+        EXPECT_TRUE(store.load(name, secret));
         EXPECT_EQ(secret, "secret of " + name);
         for (const auto& entry : std::filesystem::directory_iterator(dir + "/protected")) {
             EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
