@@ -34,7 +34,8 @@ protected:
                 sql += "insert into " + table + " values(" + literal(section.first) + ", " + literal(section.second) +
                        ");";
         }
-        makeAssetDb(CHelpMenu::kDatabase, sql);
+        // One transaction: a file sync per row is slow.
+        makeAssetDb(CHelpMenu::kDatabase, "begin;" + sql + "commit;");
     }
 
     CHelpMenu* open() {
