@@ -189,7 +189,6 @@ void CIllustrations::initializeIllustractions() {
     }
     m_vEntries.clear();
     m_vIconHomes.clear();
-    m_iChosen = -1;
 
     closeDataBase();
     SqlRows rows;
@@ -230,6 +229,7 @@ void CIllustrations::initializeIllustractions() {
         m_vEntries.push_back(entry);
         m_vIconHomes.push_back(home);
     }
+    if (m_iChosen >= static_cast<int>(m_vEntries.size())) m_iChosen = -1;
 
     const Point frameHomes[2] = {Point(250, 352), Point(714, 352)};
     for (int i = 0; i < 2; ++i) {
@@ -238,11 +238,12 @@ void CIllustrations::initializeIllustractions() {
         m_pPageFrames[i] = addPicture(this, "FanYeKuang.png", frameHomes[i], 1);
         if (m_pPageFrames[i]) m_pPageFrames[i]->setScale(half);
     }
-    if (m_family.twoPages) {
-        addPicture(this, "FanYe_Di.png", Point(233, 126), 4);
-        addPicture(this, "FanYe_Di.png", Point(262, 126), 4);
-    } else {
-        addPicture(this, "FanYe_Di.png", Point(247, 126), 4);
+    for (Sprite* dot : m_vPageDots) dot->removeFromParentAndCleanup(true);
+    m_vPageDots.clear();
+    const std::vector<Point> dots =
+        m_family.twoPages ? std::vector<Point>{Point(233, 126), Point(262, 126)} : std::vector<Point>{Point(247, 126)};
+    for (const Point& at : dots) {
+        if (Sprite* dot = addPicture(this, "FanYe_Di.png", at, 4)) m_vPageDots.push_back(dot);
     }
 }
 

@@ -120,6 +120,7 @@ private:
     std::vector<engine::Point> m_vIconHomes;
     engine::Sprite* m_pPageFrames[2] = {nullptr, nullptr};
     engine::Point m_pageFrameHomes[2];
+    std::vector<engine::Sprite*> m_vPageDots;
     int m_iChosen = -1;
     int m_iPage = 0;
     bool m_bLoaded = false;

@@ -191,6 +191,14 @@ TEST_F(CIllustrationsTest, TheEnemyScreenLoadsHalfASecondLaterAndShowsTheFirstEn
     for (const char* file : {"TuJian_bj.jpg", "TuJian_DaDong.png", "DiRen_button_click.png", "Kuang_click.png",
                              "FanYe.png", "JiNeng_button.png", "FanHui.png", "FanYeKuang.png", "FanYe_Di.png"})
         EXPECT_TRUE(registered(textures, file)) << file;
+
+    // Built again, the grid replaces the old one.
+    const size_t children = screen->getChildrenCount();
+    screen->initializeIllustractions();
+    EXPECT_EQ(screen->getEntries().size(), 17u);
+    EXPECT_EQ(screen->getChildrenCount(), children);
+    EXPECT_EQ(picturesOf(screen, "FanYe_Di.png").size(), 2u);
+    EXPECT_EQ(screen->getChosen(), 0);
 }
 
 TEST_F(CIllustrationsTest, EachScreenReadsItsOwnTableAndShowsTheOtherTabs) {
