@@ -1,17 +1,18 @@
 #include "game/core/records/JsonField.h"
 
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <utility>
 
 namespace {
 
-// One pass over JSON text by the grammar of RFC 8259, building nothing. It
-// may also note where the values at some paths of keys lie (the last one
-// when keys repeat); bit i of a mask stands for path i.
+// One pass over JSON text by the grammar of RFC 8259. It builds the value
+// when asked to (of duplicate keys the last counts; numbers as jsoncpp
+// types them), and may note where the values at some paths of keys lie
+// (the last one when keys repeat); bit i of a mask stands for path i.
 class StrictScanner {
 public:
     static constexpr size_t kMaxPaths = 32;
@@ -23,11 +24,12 @@ public:
         m_pathCount = count;
     }
 
-    bool document() {
+    // `out`, when given, receives the value.
+    bool document(Json::Value* out = nullptr) {
         unsigned long rootMask = 0;
         for (size_t i = 0; i < m_pathCount; ++i) rootMask |= 1ul << i;
         skipSpace();
-        if (!value(0, rootMask)) return false;
+        if (!value(0, rootMask, out)) return false;
         skipSpace();
         return m_p == m_end;
     }
@@ -41,18 +43,35 @@ private:
     }
 
     // `onPath`: the paths whose keys so far lead here.
-    bool value(int depth, unsigned long onPath) {
+    bool value(int depth, unsigned long onPath, Json::Value* out) {
         if (m_p >= m_end) return false;
         const char* start = m_p;
         bool ok = false;
         switch (*m_p) {
-        case '{': ok = object(depth + 1, onPath); break;
-        case '[': ok = array(depth + 1); break;
-        case '"': ok = string(nullptr); break;
-        case 't': ok = literal("true", 4); break;
-        case 'f': ok = literal("false", 5); break;
-        case 'n': ok = literal("null", 4); break;
-        default: ok = number(); break;
+        case '{': ok = object(depth + 1, onPath, out); break;
+        case '[': ok = array(depth + 1, out); break;
+        case '"':
+            if (out) {
+                m_text.clear();
+                ok = string(&m_text);
+                if (ok) *out = Json::Value(m_text.data(), m_text.data() + m_text.size());
+            } else {
+                ok = string(nullptr);
+            }
+            break;
+        case 't':
+            ok = literal("true", 4);
+            if (ok && out) *out = Json::Value(true);
+            break;
+        case 'f':
+            ok = literal("false", 5);
+            if (ok && out) *out = Json::Value(false);
+            break;
+        case 'n':
+            ok = literal("null", 4);
+            if (ok && out) *out = Json::Value();
+            break;
+        default: ok = number() && (!out || numberValue(start, m_p, *out)); break;
         }
         if (ok && onPath) {
             for (size_t i = 0; i < m_pathCount; ++i) {
@@ -62,15 +81,16 @@ private:
         return ok;
     }
 
-    bool object(int depth, unsigned long onPath) {
+    bool object(int depth, unsigned long onPath, Json::Value* out) {
         if (depth > JsonField::kStackLimit) return false;
+        if (out) *out = Json::Value(Json::objectValue);
         ++m_p;  // {
         skipSpace();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
             return true;
         }
-        const bool keyMatters = onPath != 0;
+        const bool keyMatters = onPath != 0 || out != nullptr;
         std::string key;
         for (;;) {
             skipSpace();
@@ -89,7 +109,13 @@ private:
                 next |= 1ul << i;
                 m_found[i] = {nullptr, nullptr};  // a later duplicate replaces the earlier
             }
-            if (!value(depth, next)) return false;
+            Json::Value* slot = nullptr;
+            if (out) {
+                // A later duplicate replaces the earlier value whole.
+                slot = &(*out)[key];
+                *slot = Json::Value();
+            }
+            if (!value(depth, next, slot)) return false;
             skipSpace();
             if (m_p >= m_end) return false;
             if (*m_p == '}') {
@@ -101,8 +127,9 @@ private:
         }
     }
 
-    bool array(int depth) {
+    bool array(int depth, Json::Value* out) {
         if (depth > JsonField::kStackLimit) return false;
+        if (out) *out = Json::Value(Json::arrayValue);
         ++m_p;  // [
         skipSpace();
         if (m_p < m_end && *m_p == ']') {
@@ -111,7 +138,8 @@ private:
         }
         for (;;) {
             skipSpace();
-            if (!value(depth, 0)) return false;
+            Json::Value* slot = out ? &out->append(Json::Value()) : nullptr;
+            if (!value(depth, 0, slot)) return false;
             skipSpace();
             if (m_p >= m_end) return false;
             if (*m_p == ']') {
@@ -188,16 +216,14 @@ private:
                 unsigned long code = 0;
                 if (!hex4(code)) return false;
                 if (out) {
-                    // A surrogate pair makes one character; a lone half is kept as is.
-                    if (code >= 0xD800 && code <= 0xDBFF && m_end - m_p >= 6 && m_p[0] == '\\' && m_p[1] == 'u') {
-                        const char* back = m_p;
+                    // A surrogate pair makes one character; a high half
+                    // without its low half is refused, a lone low half kept.
+                    if (code >= 0xD800 && code <= 0xDBFF) {
+                        if (m_end - m_p < 6 || m_p[0] != '\\' || m_p[1] != 'u') return false;
                         m_p += 2;
                         unsigned long low = 0;
-                        if (hex4(low) && low >= 0xDC00 && low <= 0xDFFF) {
-                            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                        } else {
-                            m_p = back;
-                        }
+                        if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
+                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     }
                     appendUtf8(*out, code);
                 }
@@ -238,6 +264,58 @@ private:
         return true;
     }
 
+    // The number of [begin, end), already checked by number(): an integer
+    // that fits 64 bits as a signed (or, above that, unsigned) integer,
+    // anything else as a real; a real beyond the double range is refused.
+    static bool numberValue(const char* begin, const char* end, Json::Value& out) {
+        bool integral = true;
+        for (const char* c = begin; c < end; ++c) {
+            if (*c == '.' || *c == 'e' || *c == 'E') {
+                integral = false;
+                break;
+            }
+        }
+        if (integral) {
+            const bool negative = *begin == '-';
+            unsigned long long magnitude = 0;
+            bool fits = true;
+            for (const char* c = negative ? begin + 1 : begin; c < end; ++c) {
+                const unsigned digit = static_cast<unsigned>(*c - '0');
+                if (magnitude > (ULLONG_MAX - digit) / 10) {
+                    fits = false;
+                    break;
+                }
+                magnitude = magnitude * 10 + digit;
+            }
+            if (fits && negative && magnitude <= static_cast<unsigned long long>(LLONG_MAX) + 1) {
+                out = Json::Value(
+                    static_cast<Json::Int64>(magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1));
+                return true;
+            }
+            if (fits && !negative) {
+                if (magnitude <= static_cast<unsigned long long>(LLONG_MAX)) {
+                    out = Json::Value(static_cast<Json::Int64>(magnitude));
+                } else {
+                    out = Json::Value(static_cast<Json::UInt64>(magnitude));
+                }
+                return true;
+            }
+        }
+        double real = 0;
+        const std::from_chars_result result = std::from_chars(begin, end, real);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too small to tell from 0 is 0; too large is not a number.
+            const char* e = begin;
+            while (e < end && *e != 'e' && *e != 'E') ++e;
+            if (e + 1 >= end || e[1] != '-') return false;
+            real = *begin == '-' ? -0.0 : 0.0;
+        } else if (result.ec != std::errc() || result.ptr != end) {
+            return false;
+        }
+        out = Json::Value(real);
+        return true;
+    }
+
     bool literal(const char* word, size_t length) {
         if (static_cast<size_t>(m_end - m_p) < length || std::memcmp(m_p, word, length) != 0) return false;
         m_p += length;
@@ -246,28 +324,11 @@ private:
 
     const char* m_p;
     const char* m_end;
+    std::string m_text;  // the string being built
     const JsonField::Path* m_paths = nullptr;
     size_t m_pathCount = 0;
     std::pair<const char*, const char*> m_found[kMaxPaths] = {};
 };
-
-// jsoncpp with the nesting limit, on text already found valid.
-bool parseChecked(const char* begin, const char* end, Json::Value& out) {
-    try {
-        Json::CharReaderBuilder builder;
-        builder["stackLimit"] = JsonField::kStackLimit;
-        builder["collectComments"] = false;
-        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        Json::Value root;
-        std::string errors;
-        if (!reader->parse(begin, end, &root, &errors)) return false;
-        out.swap(root);
-        return true;
-    } catch (...) {
-        // jsoncpp throws when the nesting limit is passed.
-        return false;
-    }
-}
 
 // Integers are told apart by the stored type: jsoncpp also calls an integral
 // real such as 3.0 "Int64", which the wire records must not take.
@@ -334,8 +395,11 @@ bool JsonField::isValid(const char* begin, const char* end) {
 }
 
 bool JsonField::parse(const char* begin, const char* end, Json::Value& out) {
-    if (!isValid(begin, end)) return false;
-    return parseChecked(begin, end, out);
+    if (begin == nullptr || end == nullptr || end < begin) return false;
+    Json::Value root;
+    if (!StrictScanner(begin, end).document(&root)) return false;
+    out.swap(root);
+    return true;
 }
 
 bool JsonField::parseMembers(const char* begin, const char* end, std::initializer_list<Path> paths, Json::Value* out) {
@@ -351,7 +415,7 @@ bool JsonField::parseMembers(const char* begin, const char* end, std::initialize
     if (!scanner.document()) return false;
     for (size_t i = 0; i < paths.size(); ++i) {
         out[i] = Json::Value();
-        if (scanner.foundBegin(i) && !parseChecked(scanner.foundBegin(i), scanner.foundEnd(i), out[i])) return false;
+        if (scanner.foundBegin(i) && !parse(scanner.foundBegin(i), scanner.foundEnd(i), out[i])) return false;
     }
     return true;
 }
