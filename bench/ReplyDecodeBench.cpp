@@ -2,9 +2,10 @@
 // the 16.7 ms frame ("frame_%"): the login (the server client's parse and
 // login record, then the title's reading of its members), the enemy and
 // tower tables (parsed and decoded into DataModel) and the battle set-up
-// with 99 waves (the server client's parse, then the battle's own: decode
-// and the copy through styled text). Beside each, the worst the list limits
-// and the 1 MiB body cap allow.
+// with 99 waves (the server client's parse, then the battle's own parse and
+// decode; its copy through styled text apart). Beside each, the worst the
+// list limits and the 1 MiB body cap allow. frame_% is CPU time per reply
+// over the frame.
 
 #include <benchmark/benchmark.h>
 
@@ -160,13 +161,27 @@ void runSetup(benchmark::State& state, const std::string& text) {
     prepare();
     for (auto _ : state) {
         HttpPost::getInstance()->parseMsg(text.c_str());
-        // The battle's own handling of reply 100.
+        // The battle's own reading of reply 100.
         Json::Value root;
         int code = 0;
         int id = 0;
         HttpPost::readEnvelope(text.c_str(), root, code, id);
         game_data setup;
         if (const Json::Value* data = HttpPost::dataObject(root)) setup.decode(*data);
+        benchmark::DoNotOptimize(setup.wave.data());
+    }
+    reportFrameShare(state, text.size());
+}
+
+// The battle's copy of its set-up into DataModel: encode, styled text, decode.
+void runSetupCopy(benchmark::State& state, const std::string& text) {
+    Json::Value root;
+    int code = 0;
+    int id = 0;
+    HttpPost::readEnvelope(text.c_str(), root, code, id);
+    game_data setup;
+    if (const Json::Value* data = HttpPost::dataObject(root)) setup.decode(*data);
+    for (auto _ : state) {
         game_data copy;
         copy.decode(JsonField::styled(setup.encode()));
         benchmark::DoNotOptimize(copy.wave.data());
@@ -175,11 +190,14 @@ void runSetup(benchmark::State& state, const std::string& text) {
 }
 
 // 99 waves of 8 groups (the default count) of 12 enemies.
-void BM_BattleSetup99Waves(benchmark::State& state) { runSetup(state, waveReply(8, 12, kBodyCap)); }
-// 99 waves of as many full groups as the body cap leaves room for.
-void BM_BattleSetupAtBodyCap(benchmark::State& state) {
-    runSetup(state, waveReply(game_data::_class_wave::kMaxGroups, 20, kBodyCap - 256));
-}
+std::string setup99() { return waveReply(8, 12, kBodyCap); }
+// 99 waves of as many groups of 20 as the body cap leaves room for.
+std::string setupAtCap() { return waveReply(game_data::_class_wave::kMaxGroups, 20, kBodyCap - 256); }
+
+void BM_BattleSetup99Waves(benchmark::State& state) { runSetup(state, setup99()); }
+void BM_BattleSetupAtBodyCap(benchmark::State& state) { runSetup(state, setupAtCap()); }
+void BM_BattleSetupCopy99Waves(benchmark::State& state) { runSetupCopy(state, setup99()); }
+void BM_BattleSetupCopyAtBodyCap(benchmark::State& state) { runSetupCopy(state, setupAtCap()); }
 
 }  // namespace
 
@@ -191,5 +209,7 @@ BENCHMARK(BM_EnemyTableAtBodyCap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TowerTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetup99Waves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupAtBodyCap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetupCopy99Waves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetupCopyAtBodyCap)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
