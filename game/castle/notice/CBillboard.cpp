@@ -26,15 +26,7 @@ constexpr float kTitleHeight = 100.0f;
 
 }  // namespace
 
-CBillboard* CBillboard::create() {
-    auto* board = new CBillboard();
-    if (!board->init()) {
-        delete board;
-        return nullptr;
-    }
-    board->autorelease();
-    return board;
-}
+CBillboard* CBillboard::create() { return engine::createWithInit<CBillboard>(); }
 
 bool CBillboard::init() {
     if (!Layer::init()) return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 
@@ -58,6 +59,7 @@ public:
     engine::Sprite* getBackground() const { return m_pBackground; }
 
 protected:
+    friend struct engine::Factory;
     CBillboard() = default;
 
 private:

@@ -98,15 +98,7 @@ Scene* GameHomeLayer::scene() {
     return scene;
 }
 
-GameHomeLayer* GameHomeLayer::create() {
-    auto* layer = new GameHomeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameHomeLayer* GameHomeLayer::create() { return engine::createWithInit<GameHomeLayer>(); }
 
 GameHomeLayer::~GameHomeLayer() {
     if (m_initialised) {

@@ -90,15 +90,7 @@ Scene* LogInRoRegister::scene() {
     return scene;
 }
 
-LogInRoRegister* LogInRoRegister::create() {
-    auto* layer = new LogInRoRegister();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LogInRoRegister* LogInRoRegister::create() { return engine::createWithInit<LogInRoRegister>(); }
 
 bool LogInRoRegister::init() {
     if (!Layer::init()) return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBoxDelegate.h"
@@ -59,6 +60,7 @@ public:
     static bool isSmallWindow();
 
 protected:
+    friend struct engine::Factory;
     LogInRoRegister() = default;
 
 private:

@@ -31,15 +31,7 @@ Scene* RegisterScene::scene() {
     return scene;
 }
 
-RegisterScene* RegisterScene::create() {
-    auto* layer = new RegisterScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+RegisterScene* RegisterScene::create() { return engine::createWithInit<RegisterScene>(); }
 
 bool RegisterScene::init() {
     if (!Layer::init()) return false;

@@ -37,15 +37,7 @@ Scene* SetUserNameScene::scene() {
     return scene;
 }
 
-SetUserNameScene* SetUserNameScene::create() {
-    auto* layer = new SetUserNameScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SetUserNameScene* SetUserNameScene::create() { return engine::createWithInit<SetUserNameScene>(); }
 
 SetUserNameScene::~SetUserNameScene() {
     if (m_pBackButton) m_pBackButton->release();

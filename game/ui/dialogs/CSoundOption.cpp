@@ -19,15 +19,7 @@ float pictureScale() { return engine::Director::getInstance()->getWinSizeInPixel
 
 }  // namespace
 
-CSoundOption* CSoundOption::create() {
-    CSoundOption* layer = new CSoundOption();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CSoundOption* CSoundOption::create() { return engine::createWithInit<CSoundOption>(); }
 
 engine::MenuItemToggle* CSoundOption::makeCheckBox(bool ticked, engine::SEL_MenuHandler handler) {
     // State 0 ticked, state 1 not ticked.

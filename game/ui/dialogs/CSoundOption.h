@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ public:
     engine::Menu* getMenu() const { return m_menu; }
 
 protected:
+    friend struct engine::Factory;
     CSoundOption() = default;
 
 private:

@@ -40,15 +40,7 @@ bool isSmallWindow() { return Director::getInstance()->getWinSizeInPixels().heig
 
 }  // namespace
 
-DDWarningMenu* DDWarningMenu::create() {
-    DDWarningMenu* menu = new DDWarningMenu();
-    if (menu->init()) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
-}
+DDWarningMenu* DDWarningMenu::create() { return engine::createWithInit<DDWarningMenu>(); }
 
 DDWarningMenu* DDWarningMenu::showOn(Node* parent, const char* text, int zOrder, int tag) {
     if (!parent) return nullptr;

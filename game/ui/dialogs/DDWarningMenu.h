@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -65,6 +66,7 @@ public:
     engine::MenuItemSprite* getCancelItem() const { return m_pCancelItem; }
 
 protected:
+    friend struct engine::Factory;
     DDWarningMenu() = default;
 
 private:

@@ -38,15 +38,7 @@ void ensureSheet() {
 
 }  // namespace
 
-CShowEnemyView* CShowEnemyView::create() {
-    CShowEnemyView* view = new CShowEnemyView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
-}
+CShowEnemyView* CShowEnemyView::create() { return engine::createWithInit<CShowEnemyView>(); }
 
 bool CShowEnemyView::init() {
     if (!Node::init()) return false;

@@ -21,15 +21,7 @@ bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 
 
 }  // namespace
 
-CShowTutorialView* CShowTutorialView::create() {
-    CShowTutorialView* view = new CShowTutorialView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
-}
+CShowTutorialView* CShowTutorialView::create() { return engine::createWithInit<CShowTutorialView>(); }
 
 bool CShowTutorialView::init() {
     if (!Layer::init()) return false;

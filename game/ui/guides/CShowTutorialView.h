@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ public:
     engine::MenuItemSprite* getSkipItem() const { return m_pSkipItem; }
 
 protected:
+    friend struct engine::Factory;
     CShowTutorialView() = default;
     bool init() override;
 
