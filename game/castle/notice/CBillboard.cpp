@@ -13,6 +13,7 @@
 #include "game/castle/notice/CBillMask.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/server/HttpPost.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -37,14 +38,15 @@ bool CBillboard::init() {
 }
 
 void CBillboard::initUI() {
-    setContentSize(Size(960.0f, 640.0f));
+    setContentSize(Size(ScreenLayout::kDesignWidth, ScreenLayout::kDesignHeight));
     setAnchorPoint(Point(0.0f, 0.0f));
 
     m_pBackground = Sprite::create("GuanFangGongGao_bj.png");
     if (m_pBackground) {
         m_pBackground->setAnchorPoint(Point(0.0f, 0.0f));
         m_pBackground->setPosition(Point(0.0f, 0.0f));
-        m_pBackground->setScale(Director::getInstance()->getFrameSize().height == 320.0f ? 1.0f : 2.0f);
+        m_pBackground->setScale(2.0f);
+        ScreenLayout::halveOnSmallFrame({m_pBackground});
         addChild(m_pBackground);
     }
 

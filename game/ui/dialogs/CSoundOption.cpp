@@ -11,13 +11,7 @@
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/channel/ppSKDController.h"
-
-namespace {
-
-// Pictures are drawn at half scale on a window 320 pixels high.
-float pictureScale() { return engine::Director::getInstance()->getWinSizeInPixels().height == 320.0f ? 0.5f : 1.0f; }
-
-}  // namespace
+#include "game/ui/layout/ScreenLayout.h"
 
 CSoundOption* CSoundOption::create() { return engine::createWithInit<CSoundOption>(); }
 
@@ -34,14 +28,12 @@ engine::MenuItemToggle* CSoundOption::makeCheckBox(bool ticked, engine::SEL_Menu
 bool CSoundOption::init() {
     if (!Layer::init()) return false;
 
-    const float scale = pictureScale();
     DDPlayMusic* music = DDPlayMusic::getIntance();
 
     m_panel = engine::Sprite::create("XiTongXuanXiang.png");
     if (m_panel) {
         m_panel->setAnchorPoint(engine::Point(0, 0));
         m_panel->setPosition(engine::Point(0, 0));
-        m_panel->setScale(scale);
         addChild(m_panel, 1);
     }
 
@@ -63,7 +55,8 @@ bool CSoundOption::init() {
         m_musicToggle->setPosition(engine::Point(528, 270));
         items.push_back(m_musicToggle);
     }
-    for (engine::MenuItem* item : items) item->setScale(scale);
+    // Every picture at half scale when the window is 320 pixels high.
+    ScreenLayout::halveOnSmallWindowInPixels({m_panel, m_backButton, m_effectToggle, m_musicToggle});
 
     m_menu = engine::Menu::createWithArray(items);
     if (!m_menu) return false;

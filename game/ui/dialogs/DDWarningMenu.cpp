@@ -17,6 +17,7 @@
 #include "game/core/server/CConnectServer.h"
 #include "game/core/title/GameHomeLayer.h"
 #include "game/ui/dialogs/DDWarningProp.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -28,15 +29,6 @@ constexpr int kButtonsZ = 51;
 constexpr int kCoverZ = 320;
 constexpr float kToastWait = 1.5f;
 constexpr float kToastFade = 0.5f;
-
-// Layout numbers are in the 960 x 640 design frame.
-Point designPoint(float x, float y) {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width * x / 960.0f, win.height * y / 640.0f);
-}
-
-// Full-size art is drawn at half scale on a window 320 pixels high (in pixels).
-bool isSmallWindow() { return Director::getInstance()->getWinSizeInPixels().height == 320.0f; }
 
 }  // namespace
 
@@ -66,13 +58,13 @@ bool DDWarningMenu::init() {
 
     m_pBox = Sprite::create("WangLuo_TiShiKuang.png");
     if (m_pBox) {
-        m_pBox->setPosition(designPoint(480, 360));
+        m_pBox->setPosition(ScreenLayout::designPoint(480, 360));
         m_pCoverLayer->addChild(m_pBox, kPartsZ);
     }
 
     m_pLabel = LabelTTF::create("", "Arial-BoldMT", 20, Size(360, 82), TextHAlignment::LEFT, TextVAlignment::TOP);
     if (m_pLabel) {
-        m_pLabel->setPosition(designPoint(480, 360));
+        m_pLabel->setPosition(ScreenLayout::designPoint(480, 360));
         m_pCoverLayer->addChild(m_pLabel, kPartsZ);
     }
 
@@ -84,14 +76,14 @@ bool DDWarningMenu::init() {
     m_pOkMenu->setPosition(Point(0, 0));
     if (m_pOkItem) {
         m_pOkItem->setCascadeOpacityEnabled(true);
-        m_pOkItem->setPosition(designPoint(480, 300));
+        m_pOkItem->setPosition(ScreenLayout::designPoint(480, 300));
         m_pOkMenu->addChild(m_pOkItem);
     }
     m_pCoverLayer->addChild(m_pOkMenu, kButtonsZ);
 
     m_pBackdrop = Sprite::create("TD_ShengFu_heidi.png");
     if (m_pBackdrop) {
-        m_pBackdrop->setPosition(designPoint(480, 320));
+        m_pBackdrop->setPosition(ScreenLayout::designPoint(480, 320));
         m_pBackdrop->setScale(2.0f);
         m_pCoverLayer->addChild(m_pBackdrop, 0);
     }
@@ -99,12 +91,8 @@ bool DDWarningMenu::init() {
     addChild(m_pCoverLayer, kCoverZ);
     setTouchEnabled(true);
 
-    if (isSmallWindow()) {
-        for (Node* part :
-             {static_cast<Node*>(m_pBox), static_cast<Node*>(m_pOkItem), static_cast<Node*>(m_pBackdrop)}) {
-            if (part) part->setScale(part->getScale() * 0.5f);
-        }
-    }
+    // The window in pixels decides here, not the frame.
+    ScreenLayout::halveOnSmallWindowInPixels({m_pBox, m_pOkItem, m_pBackdrop});
     return true;
 }
 
@@ -125,7 +113,7 @@ void DDWarningMenu::setBackupButton(bool backup) {
         m_pCancelMenu->setPosition(Point(0, 0));
         if (m_pCancelItem) {
             m_pCancelItem->setCascadeOpacityEnabled(true);
-            m_pCancelItem->setPosition(designPoint(570, 302));
+            m_pCancelItem->setPosition(ScreenLayout::designPoint(570, 302));
             m_pCancelMenu->addChild(m_pCancelItem);
         }
         m_pCoverLayer->addChild(m_pCancelMenu, kButtonsZ);

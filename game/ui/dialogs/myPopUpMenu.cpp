@@ -12,6 +12,7 @@
 #include "game/castle/hub/CMyCastle.h"
 #include "game/items/equipment/CEquipmentInfomation.h"
 #include "game/items/gems/CMosaicMenu.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -22,11 +23,6 @@ constexpr int kContainerZ = 320;
 constexpr int kBoxZ = 120;
 constexpr int kLabelZ = 121;
 constexpr int kMenuZ = 121;
-
-Point designPoint(float x, float y) {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width * x / 960.0f, win.height * y / 640.0f);
-}
 
 }  // namespace
 
@@ -66,13 +62,13 @@ void myPopUpMenu::popUpMenu(void* target, int buttons, int kind) {
 void myPopUpMenu::buildParts() {
     m_pBox = Sprite::create("WangLuo_TiShiKuang.png");
     if (m_pBox) {
-        m_pBox->setPosition(designPoint(480, 360));
+        m_pBox->setPosition(ScreenLayout::designPoint(480, 360));
         m_pContainer->addChild(m_pBox, kBoxZ);
     }
 
     m_pLabel = LabelTTF::create("", "Arial-BoldMT", 20);
     if (m_pLabel) {
-        m_pLabel->setPosition(designPoint(480, 360));
+        m_pLabel->setPosition(ScreenLayout::designPoint(480, 360));
         m_pContainer->addChild(m_pLabel, kLabelZ);
     }
 
@@ -81,7 +77,7 @@ void myPopUpMenu::buildParts() {
     m_pCancelItem =
         MenuItemImage::create("QuXiao_button.png", "QuXiao_button_click.png", this, menu_selector(myPopUpMenu::cancle));
     if (m_pCancelItem) {
-        m_pCancelItem->setPosition(designPoint(580, 300));
+        m_pCancelItem->setPosition(ScreenLayout::designPoint(580, 300));
         m_pCancelItem->setScale(0.9f);
     }
     m_pMenu = Menu::create();
@@ -94,7 +90,7 @@ void myPopUpMenu::buildParts() {
 
     m_pBackdrop = Sprite::create("TD_ShengFu_heidi.png");
     if (m_pBackdrop) {
-        m_pBackdrop->setPosition(designPoint(480, 320));
+        m_pBackdrop->setPosition(ScreenLayout::designPoint(480, 320));
         m_pBackdrop->setScale(2.0f);
         m_pContainer->addChild(m_pBackdrop, 0);
     }
@@ -103,13 +99,13 @@ void myPopUpMenu::buildParts() {
 void myPopUpMenu::layOutButtons() {
     if (m_iButtons == 2) {
         if (m_pOkItem) {
-            m_pOkItem->setPosition(designPoint(380, 300));
+            m_pOkItem->setPosition(ScreenLayout::designPoint(380, 300));
             m_pOkItem->setScale(0.9f);
         }
         if (m_pCancelItem) m_pCancelItem->setVisible(true);
     } else {
         if (m_pOkItem) {
-            m_pOkItem->setPosition(designPoint(480, 300));
+            m_pOkItem->setPosition(ScreenLayout::designPoint(480, 300));
             m_pOkItem->setScale(1.0f);
         }
         if (m_pCancelItem) m_pCancelItem->setVisible(false);
