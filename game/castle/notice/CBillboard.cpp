@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
 #include "engine/director/Touch.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -30,7 +28,7 @@ constexpr float kTitleHeight = 100.0f;
 CBillboard* CBillboard::create() { return engine::createWithInit<CBillboard>(); }
 
 bool CBillboard::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     scheduleOnce(schedule_selector(CBillboard::GetData), 0.0f);
     initUI();
     setTouchEnabled(true);
@@ -115,10 +113,6 @@ void CBillboard::closeLayer(Ref* /*sender*/) {
     removeFromParentAndCleanup(true);
 }
 
-void CBillboard::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
 bool CBillboard::ccTouchBegan(Touch* touch) {
     m_lastTouch = touch->getLocation();
     return true;
@@ -132,5 +126,3 @@ void CBillboard::ccTouchMoved(Touch* touch) {
     const float top = std::min(std::max(m_pTextLabel->getPositionY() + dy, kTextTop), m_fTextHeight + kTextBottomLimit);
     m_pTextLabel->setPositionY(top);
 }
-
-void CBillboard::ccTouchEnded(Touch* /*touch*/) {}

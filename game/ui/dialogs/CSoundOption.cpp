@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/MenuItemToggle.h"
@@ -26,7 +24,7 @@ engine::MenuItemToggle* CSoundOption::makeCheckBox(bool ticked, engine::SEL_Menu
 }
 
 bool CSoundOption::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
 
     DDPlayMusic* music = DDPlayMusic::getIntance();
 
@@ -66,12 +64,6 @@ bool CSoundOption::init() {
     setTouchEnabled(true);
     return true;
 }
-
-void CSoundOption::registerWithTouchDispatcher() {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool CSoundOption::ccTouchBegan(engine::Touch* /*touch*/) { return true; }
 
 void CSoundOption::soundSwitch(engine::Ref* /*sender*/) {
     DDPlayMusic* music = DDPlayMusic::getIntance();

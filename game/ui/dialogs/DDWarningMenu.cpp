@@ -5,7 +5,6 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -17,13 +16,13 @@
 #include "game/core/server/CConnectServer.h"
 #include "game/core/title/GameHomeLayer.h"
 #include "game/ui/dialogs/DDWarningProp.h"
+#include "game/ui/dialogs/DialogParts.h"
 #include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kTouchPriority = -128;
 constexpr int kPartsZ = 50;
 constexpr int kButtonsZ = 51;
 constexpr int kCoverZ = 320;
@@ -47,7 +46,7 @@ DDWarningMenu* DDWarningMenu::showOn(Node* parent, const char* text, int zOrder,
 DDWarningMenu::~DDWarningMenu() { m_pListener = nullptr; }
 
 bool DDWarningMenu::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     setAnchorPoint(Point(0.5f, 0.5f));
     // The toast fades everything it shows.
     setCascadeOpacityEnabled(true);
@@ -56,11 +55,7 @@ bool DDWarningMenu::init() {
     if (!m_pCoverLayer) return false;
     m_pCoverLayer->setCascadeOpacityEnabled(true);
 
-    m_pBox = Sprite::create("WangLuo_TiShiKuang.png");
-    if (m_pBox) {
-        m_pBox->setPosition(ScreenLayout::designPoint(480, 360));
-        m_pCoverLayer->addChild(m_pBox, kPartsZ);
-    }
+    m_pBox = DialogParts::addBox(m_pCoverLayer, kPartsZ);
 
     m_pLabel = LabelTTF::create("", "Arial-BoldMT", 20, Size(360, 82), TextHAlignment::LEFT, TextVAlignment::TOP);
     if (m_pLabel) {
@@ -68,8 +63,7 @@ bool DDWarningMenu::init() {
         m_pCoverLayer->addChild(m_pLabel, kPartsZ);
     }
 
-    m_pOkItem = MenuItemImage::create("QueDing_button.png", "QueDing_button_click.png", this,
-                                      menu_selector(DDWarningMenu::transToLoginMenu));
+    m_pOkItem = DialogParts::createOkItem(this, menu_selector(DDWarningMenu::transToLoginMenu));
     m_pOkMenu = Menu::create();
     if (!m_pOkMenu) return false;
     m_pOkMenu->setCascadeOpacityEnabled(true);
@@ -81,12 +75,7 @@ bool DDWarningMenu::init() {
     }
     m_pCoverLayer->addChild(m_pOkMenu, kButtonsZ);
 
-    m_pBackdrop = Sprite::create("TD_ShengFu_heidi.png");
-    if (m_pBackdrop) {
-        m_pBackdrop->setPosition(ScreenLayout::designPoint(480, 320));
-        m_pBackdrop->setScale(2.0f);
-        m_pCoverLayer->addChild(m_pBackdrop, 0);
-    }
+    m_pBackdrop = DialogParts::addBackdrop(m_pCoverLayer);
 
     addChild(m_pCoverLayer, kCoverZ);
     setTouchEnabled(true);
@@ -159,13 +148,3 @@ void DDWarningMenu::transToButtonTow(Ref* /*sender*/) {
     if (m_pListener) m_pListener->action(DDWarningProp::kButtonCancel);
     removeFromParentAndCleanup(true);
 }
-
-void DDWarningMenu::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool DDWarningMenu::ccTouchBegan(Touch* /*touch*/) { return true; }
-
-void DDWarningMenu::ccTouchMoved(Touch* /*touch*/) {}
-
-void DDWarningMenu::ccTouchEnded(Touch* /*touch*/) {}

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
@@ -23,7 +21,7 @@ constexpr int kNewbiePages = 3;
 CShowTutorialView* CShowTutorialView::create() { return engine::createWithInit<CShowTutorialView>(); }
 
 bool CShowTutorialView::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     setTouchEnabled(true);
     return true;
 }
@@ -96,9 +94,3 @@ void CShowTutorialView::close() {
     }
     removeFromParentAndCleanup(true);
 }
-
-void CShowTutorialView::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool CShowTutorialView::ccTouchBegan(Touch* /*touch*/) { return true; }
