@@ -71,7 +71,7 @@ private:
             ok = literal("null", 4);
             if (ok && out) *out = Json::Value();
             break;
-        default: ok = number() && (!out || numberValue(start, m_p, *out)); break;
+        default: ok = number() && (out ? numberValue(start, m_p, *out) : inRange(start, m_p)); break;
         }
         if (ok && onPath) {
             for (size_t i = 0; i < m_pathCount; ++i) {
@@ -216,14 +216,17 @@ private:
                 unsigned long code = 0;
                 if (!hex4(code)) return false;
                 if (out) {
-                    // A surrogate pair makes one character; a high half
-                    // without its low half is refused, a lone low half kept.
-                    if (code >= 0xD800 && code <= 0xDBFF) {
-                        if (m_end - m_p < 6 || m_p[0] != '\\' || m_p[1] != 'u') return false;
+                    // A surrogate pair makes one character; a lone half is
+                    // kept as it is written (the grammar allows it).
+                    if (code >= 0xD800 && code <= 0xDBFF && m_end - m_p >= 6 && m_p[0] == '\\' && m_p[1] == 'u') {
+                        const char* back = m_p;
                         m_p += 2;
                         unsigned long low = 0;
-                        if (!hex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                        if (hex4(low) && low >= 0xDC00 && low <= 0xDFFF) {
+                            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                        } else {
+                            m_p = back;
+                        }
                     }
                     appendUtf8(*out, code);
                 }
@@ -314,6 +317,16 @@ private:
         }
         out = Json::Value(real);
         return true;
+    }
+
+    // Whether numberValue() would take the number: only a real written with
+    // an exponent or very many digits can leave the double range.
+    static bool inRange(const char* begin, const char* end) {
+        if (end - begin < 300 && !std::memchr(begin, 'e', static_cast<size_t>(end - begin)) &&
+            !std::memchr(begin, 'E', static_cast<size_t>(end - begin)))
+            return true;
+        Json::Value ignored;
+        return numberValue(begin, end, ignored);
     }
 
     bool literal(const char* word, size_t length) {

@@ -97,10 +97,13 @@ public:
     // Strict JSON text: one value with nothing but white space around it,
     // no comments, no trailing commas, numbers and strings exactly as the
     // grammar has them (no leading zeros, no raw control characters in
-    // strings), nesting at most kStackLimit deep. One pass, no allocation.
+    // strings), reals within the double range, nesting at most kStackLimit
+    // deep. One pass, no allocation.
     static bool isValid(const char* begin, const char* end);
-    // Parses strict JSON text (isValid) with a bounded nesting depth; false
-    // on any error. Of duplicate keys the last one counts.
+    // Parses strict JSON text (isValid) in one pass; false on any error. Of
+    // duplicate keys the last one counts; an integer that fits 64 bits is a
+    // signed (above 2^63 - 1 an unsigned) integer, any other number a real,
+    // and a real beyond the double range is refused.
     static bool parse(const char* begin, const char* end, Json::Value& out);
     // Keys from the root of a JSON text down to one of its members.
     using Path = std::initializer_list<const char*>;

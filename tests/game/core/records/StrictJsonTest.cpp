@@ -94,6 +94,9 @@ TEST(StrictJsonTest, OnlyTextOfTheGrammarParses) {
         R"({"a":{"b":[{}]}})",
         R"(["\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"])",
         R"({"a":1,"a":2})",
+        R"(["\ud800", "\udc00x"])",  // lone halves of a surrogate pair
+        "1e-999",                    // too small to tell from 0
+        "123456789012345678901234567890",
         "\"中文\"",
         std::string(JsonField::kStackLimit, '[') + std::string(JsonField::kStackLimit, ']'),
     };
@@ -127,6 +130,9 @@ TEST(StrictJsonTest, OnlyTextOfTheGrammarParses) {
         "[1][2]",
         "[1]]",
         "\"a\tb\"",
+        "1e999",  // beyond the double range
+        "-1E+400",
+        std::string(400, '9'),
         "\"a\nb\"",
         "\"\\q\"",
         "\"\\u00g0\"",
