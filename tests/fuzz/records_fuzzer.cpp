@@ -69,11 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool parsed = JsonField::parse(begin, begin + size, root);
     check(parsed == JsonField::isValid(begin, begin + size), "parse and isValid disagree");
     // One member read from the text is the member of the whole value.
-    Json::Value data;
-    check(JsonField::parseMember(begin, begin + size, {"data"}, data) == parsed, "parseMember and parse disagree");
+    Json::Value member;
+    check(JsonField::parseMember(begin, begin + size, {"data"}, member) == parsed, "parseMember and parse disagree");
     if (parsed) {
         const Json::Value* inner = JsonField::member(root, "data");
-        check(inner ? data == *inner : data.isNull(), "parseMember differs from the member of parse");
+        check(inner ? member == *inner : member.isNull(), "parseMember differs from the member of parse");
         decodeAll(root);
         if (inner) decodeAll(*inner);
     }
