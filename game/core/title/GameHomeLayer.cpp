@@ -1,6 +1,7 @@
 #include "game/core/title/GameHomeLayer.h"
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "engine/actions/RepeatForever.h"
@@ -29,6 +30,7 @@
 #include "game/core/title/RegisterScene.h"
 #include "game/core/title/SetUserNameScene.h"
 #include "game/ui/dialogs/myPopUpMenu.h"
+#include "game/ui/layout/ScreenLayout.h"
 #include "platform/ProtectedStorage.h"
 
 using namespace engine;
@@ -44,15 +46,6 @@ const char* const kTitleTextures[] = {
     "ZhangHaoDengLu_button.png",
     "ZhangHaoDengLu_button_click.png",
 };
-
-Point windowMiddle() {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width / 2.0f, win.height / 2.0f);
-}
-
-void halveOnSmallWindow(Node* node) {
-    if (node && LogInRoRegister::isSmallWindow()) node->setScale(node->getScale() * 0.5f);
-}
 
 // Background music in a loop, paused at once while the music switch is off.
 void playBackgroundMusic(const char* file) {
@@ -98,15 +91,7 @@ Scene* GameHomeLayer::scene() {
     return scene;
 }
 
-GameHomeLayer* GameHomeLayer::create() {
-    auto* layer = new GameHomeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameHomeLayer* GameHomeLayer::create() { return engine::createWithInit<GameHomeLayer>(); }
 
 GameHomeLayer::~GameHomeLayer() {
     if (m_initialised) {
@@ -123,18 +108,18 @@ bool GameHomeLayer::init() {
 
     playBackgroundMusic("BGM10001.mp3");
 
-    const Point middle = windowMiddle();
+    const Point middle = ScreenLayout::windowMiddle();
     m_pBackground = Sprite::create("DengLu_bj.jpg");
     if (m_pBackground) {
         m_pBackground->setPosition(middle);
-        halveOnSmallWindow(m_pBackground);
+        ScreenLayout::halveOnSmallFrame({m_pBackground});
         addChild(m_pBackground, kBackgroundZ);
     }
     m_pLogo = Sprite::create("logo.png");
     if (m_pLogo) {
         m_pLogo->setAnchorPoint(Point(0.5f, 0.5f));
         m_pLogo->setPosition(middle);
-        halveOnSmallWindow(m_pLogo);
+        ScreenLayout::halveOnSmallFrame({m_pLogo});
         addChild(m_pLogo);
     }
 
@@ -147,7 +132,7 @@ bool GameHomeLayer::init() {
                                            menu_selector(GameHomeLayer::rapidToGame));
     if (m_pStartButton) {
         m_pStartButton->setPosition(channelBuild ? Point(480, 260) : Point(290, 260));
-        halveOnSmallWindow(m_pStartButton);
+        ScreenLayout::halveOnSmallFrame({m_pStartButton});
         menu->addChild(m_pStartButton);
     }
     m_pLoginButton = MenuItemImage::create("ZhangHaoDengLu_button.png", "ZhangHaoDengLu_button_click.png", this,
@@ -155,7 +140,7 @@ bool GameHomeLayer::init() {
     if (m_pLoginButton) {
         m_pLoginButton->setPosition(Point(670, 260));
         m_pLoginButton->setVisible(!channelBuild);
-        halveOnSmallWindow(m_pLoginButton);
+        ScreenLayout::halveOnSmallFrame({m_pLoginButton});
         menu->addChild(m_pLoginButton);
     }
     m_pHomeLayer->addChild(menu, kMenuZ);
@@ -346,11 +331,18 @@ void GameHomeLayer::enterCastle() {
 }
 
 void GameHomeLayer::showRecv(const char* text) {
-    Json::Value root;
+    // The server client has already built the reply and written the login;
+    // only the few members read here are taken from the text, so a login
+    // reply is parsed once.
+    if (!text) return;
+    const char* end = text + std::strlen(text);
+    enum { kCode, kId, kUsername, kVersion, kCount };
+    Json::Value members[kCount];
+    if (!JsonField::parseMembers(text, end, {{"code"}, {"id"}, {"data", "username"}, {"data", "version"}}, members))
+        return;
     int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(text, root, code, id) || code != 200) return;
-    const Json::Value* data = HttpPost::dataObject(root);
+    if (!HttpPost::readNumber(members[kCode], code) || !HttpPost::readNumber(members[kId], id) || code != 200) return;
     CConnectServer* server = CConnectServer::sharedConnectServer();
 
     switch (id) {
@@ -370,10 +362,9 @@ void GameHomeLayer::showRecv(const char* text) {
     }
     case 97: enterCastle(); break;
     case 98: {
-        std::string name;
-        const Json::Value* value = JsonField::member(root, "data");
-        if (!value || !value->isString()) break;
-        name = value->asString();
+        Json::Value data;
+        if (!JsonField::parseMember(text, end, {"data"}, data) || !data.isString()) break;
+        const std::string name = data.asString();
         if (m_pSetNameLayer && m_pSetNameLayer->getNameBox()) {
             m_pSetNameLayer->getNameBox()->setText(name);
             m_pSetNameLayer->getNameBox()->setPlaceHolder(name);
@@ -388,9 +379,7 @@ void GameHomeLayer::showRecv(const char* text) {
     case 1401: {
         hideSpinner();
         std::string name;
-        if (data) {
-            if (const Json::Value* value = JsonField::member(*data, "username")) JsonField::read(*value, name);
-        }
+        JsonField::read(members[kUsername], name);
         if (!name.empty()) {
             enterCastle();
         } else {
@@ -401,9 +390,7 @@ void GameHomeLayer::showRecv(const char* text) {
     }
     case 1004: {
         std::string version;
-        if (data) {
-            if (const Json::Value* value = JsonField::member(*data, "version")) JsonField::read(*value, version);
-        }
+        JsonField::read(members[kVersion], version);
         onVersion(version);
         break;
     }
