@@ -13,6 +13,7 @@
 #include "game/core/stores/CmySQLite.h"
 #include "game/core/stores/RubbishBin.h"
 #include "game/core/stores/SqlQuery.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -38,8 +39,6 @@ constexpr float kListRight = 320.0f;
 constexpr float kLastBodyLowest = 85.0f;
 constexpr float kFirstTitleHighest = 280.0f;
 
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
-
 Sprite* addPicture(Node* parent, const char* file, int z) {
     Sprite* picture = Sprite::create(file);
     if (!picture) return nullptr;
@@ -62,7 +61,7 @@ CHelpMenu::~CHelpMenu() { closeDataBase(); }
 
 bool CHelpMenu::init() {
     if (!Layer::init()) return false;
-    const bool small = isSmallWindow();
+    const bool small = ScreenLayout::isSmallFrame();
 
     // Background, then the frame over it.
     const char* const backdrop[] = {"BangZhu_bj.jpg", "BangZhu_Di_DaDong.png"};
@@ -116,7 +115,7 @@ void CHelpMenu::initializeHelp() {
         const int rc = SqlQuery::select(m_pDataBase, "SELECT Help_List.* FROM Help_List", {}, rows);
         if (rc != SQLITE_OK) log("err read help list: %d", rc);
     }
-    const bool small = isSmallWindow();
+    const bool small = ScreenLayout::isSmallFrame();
     for (int k = 0; k < rows.rowCount(); ++k) {
         const float y = kListTop - kListStep * static_cast<float>(k);
         HelpLabel_Structure topic;

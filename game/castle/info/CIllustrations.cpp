@@ -23,6 +23,7 @@
 #include "game/core/stores/RubbishBin.h"
 #include "game/core/stores/SqlQuery.h"
 #include "game/ui/guides/DDGameTutorial.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -36,8 +37,7 @@ constexpr float kGridLeft = 93.0f;
 constexpr float kGridTop = 510.0f;
 constexpr float kCellStep = 105.0f;
 
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
-float halfOnSmall() { return isSmallWindow() ? 0.5f : 1.0f; }
+float halfOnSmall() { return ScreenLayout::isSmallFrame() ? 0.5f : 1.0f; }
 
 Sprite* addPicture(Node* parent, const char* file, const Point& at, int z) {
     Sprite* picture = Sprite::create(file);
