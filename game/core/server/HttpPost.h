@@ -114,7 +114,7 @@ public:
     const ReplyRoute* findReplyRoute(int id) const;
     // Adds the row of a reply that the built-in table does not know, from the
     // code of the screen that handles it. False, with a log line, when the id
-    // has a row already or no screen is registered under the scene id. Call
+    // has a row already or the scene id is none of DataModel's screens. Call
     // it from code that runs (start-up or the screen's own set-up), never
     // from a static initialiser: the library is linked statically, and an
     // object file nothing refers to is left out together with its
