@@ -134,7 +134,147 @@ const ErrorEntry kErrorTable[] = {
     {500, HttpPost::ErrorKind::Relogin, nullptr},
 };
 
+// --- reply routing: the steps of the rows, the screens by scene id, the rows.
+// The login steps (replies 3, 1001, 1401) are members; see the default handler.
+
+// Reply 1: the server number, stored once the title has seen the reply.
+void storeServerNumber(const HttpPost::Reply& reply) {
+    const Json::Value* sn = JsonField::member(reply.root, "sn");
+    if (sn && sn->isString()) CConnectServer::sharedConnectServer()->setSN(sn->asString());
+}
+
+// Reply 99: the quick registration's account.
+bool storeQuickRegistration(const HttpPost::Reply& reply) {
+    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
+    if (!data) return false;
+    CConnectServer::sharedConnectServer()->setRegisteredAccount(stringMember(*data, "userid"),
+                                                                stringMember(*data, "pwd"));
+    return true;
+}
+
+// Reply 4: the restore countdown.
+bool storeRestoreTime(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) intMember(*data, "blood", g_iSys_TDTime);
+    return true;
+}
+
+// Reply 6: the user information, logged only.
+bool logUserInfo(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id))
+        engine::log("http userinfo, name: %s", stringMember(*data, "username").c_str());
+    return true;
+}
+
+// Replies 23 and 24: the battle's enemy table and tower tables, only in the battle.
+bool storeEnemyTable(const HttpPost::Reply& reply) {
+    DataModel* model = DataModel::getModel();
+    if (model->getSceneId() != DataModel::kSceneBattle) return false;
+    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
+    if (!data) return false;
+    model->enemyTable = enemy_data();
+    model->enemyTable.decode(*data);
+    return true;
+}
+bool storeTowerTables(const HttpPost::Reply& reply) {
+    DataModel* model = DataModel::getModel();
+    if (model->getSceneId() != DataModel::kSceneBattle) return false;
+    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
+    if (!data) return false;
+    model->towerTables = tower_data();
+    model->towerTables.decode(*data);
+    return true;
+}
+
+// Replies 56 and 10005: both currencies; reply 1102: the ingots after a top-up.
+bool storeCurrencies(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) {
+        intMember(*data, "knife", g_iDaoBi);
+        intMember(*data, "money", g_iYuanBao);
+    }
+    return true;
+}
+bool storeIngotTotal(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id))
+        intMember(*data, "money_total", g_iYuanBao);
+    return true;
+}
+
+// Reply 1402: the channel's payment order.
+bool payThroughChannel(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) {
+        Q360SDKController* channel = Q360SDKController::getInstance();
+        channel->pay(stringMember(*data, "appuser_name").c_str(), stringMember(*data, "appuser_id").c_str(),
+                     stringMember(*data, "appoderid").c_str(), stringMember(*data, "accesstoken").c_str(),
+                     channel->getUserID());
+    }
+    return true;
+}
+
+// The screen registered in DataModel for each scene id a reply can be routed to.
+template <class Screen, Screen* (DataModel::*registered)() const, void (Screen::*handler)(const char*)>
+void deliver(const char* text) {
+    if (Screen* screen = (DataModel::getModel()->*registered)()) (screen->*handler)(text);
+}
+
+struct SceneScreen {
+    int sceneId;
+    void (*deliver)(const char* text);
+};
+
+const SceneScreen kSceneScreens[] = {
+    {DataModel::kSceneTitle, deliver<GameHomeLayer, &DataModel::getTitle, &GameHomeLayer::showRecv>},
+    {DataModel::kSceneCityMap, deliver<SysMenu, &DataModel::getCityMap, &SysMenu::showRecv>},
+    {DataModel::kSceneStageMenu, deliver<StageMenu, &DataModel::getStageMenu, &StageMenu::showRecv>},
+    {DataModel::kSceneHeroLineup, deliver<CHeroSetingScene, &DataModel::getHeroSeting, &CHeroSetingScene::showRecv>},
+    {DataModel::kSceneBattle, deliver<GameLayer, &DataModel::getBattle, &GameLayer::showRecv>},
+    {DataModel::kSceneResult, deliver<COverScene, &DataModel::getOverScene, &COverScene::showRevc>},
+};
+
+const SceneScreen* sceneScreen(int sceneId) {
+    for (const SceneScreen& entry : kSceneScreens)
+        if (entry.sceneId == sceneId) return &entry;
+    return nullptr;
+}
+
 }  // namespace
+
+// The replies that reach parseMsg: {id, scene id, before, after}. A reply
+// whose id has no row is logged and ignored.
+const HttpPost::ReplyRoute HttpPost::kReplyRoutes[] = {
+    // title screen: server number, registration, login, nickname
+    {1, DataModel::kSceneTitle, nullptr, storeServerNumber},
+    {2, DataModel::kSceneTitle, nullptr, nullptr},
+    {3, DataModel::kSceneTitle, loginBefore, loginAfter},
+    {1001, DataModel::kSceneTitle, loginBefore, loginAfter},
+    {1401, DataModel::kSceneTitle, channelLoginBefore, channelLoginAfter},
+    {97, DataModel::kSceneTitle, nullptr, nullptr},
+    {98, DataModel::kSceneTitle, nullptr, nullptr},
+    {99, DataModel::kSceneTitle, storeQuickRegistration, nullptr},
+    {1004, DataModel::kSceneTitle, nullptr, nullptr},
+    // player state only
+    {4, DataModel::kSceneNone, storeRestoreTime, nullptr},
+    {6, DataModel::kSceneNone, logUserInfo, nullptr},
+    {56, DataModel::kSceneNone, storeCurrencies, nullptr},
+    {10005, DataModel::kSceneNone, storeCurrencies, nullptr},
+    {1102, DataModel::kSceneNone, storeIngotTotal, nullptr},
+    {1402, DataModel::kSceneNone, payThroughChannel, nullptr},
+    {33, DataModel::kSceneNone, nullptr, nullptr},
+    {1002, DataModel::kSceneNone, nullptr, nullptr},
+    // campaign: city map, stage menu, hero lineup
+    {19, DataModel::kSceneCityMap, nullptr, nullptr},
+    {20, DataModel::kSceneStageMenu, nullptr, nullptr},
+    {21, DataModel::kSceneHeroLineup, nullptr, nullptr},
+    {22, DataModel::kSceneHeroLineup, nullptr, nullptr},
+    // battle: enemy table, tower tables, set-up and waves
+    {23, DataModel::kSceneBattle, storeEnemyTable, nullptr},
+    {24, DataModel::kSceneBattle, storeTowerTables, nullptr},
+    {100, DataModel::kSceneBattle, nullptr, nullptr},
+    // result screen
+    {32, DataModel::kSceneResult, nullptr, nullptr},
+    {50, DataModel::kSceneResult, nullptr, nullptr},
+    {10001, DataModel::kSceneResult, nullptr, nullptr},
+    {10002, DataModel::kSceneResult, nullptr, nullptr},
+};
 
 // --- singleton
 
@@ -471,147 +611,6 @@ void HttpPost::channelLoginAfter(const Reply&) {
     HttpPost* post = getInstance();
     post->saveAccount(post->m_channelLoginSaves);
 }
-
-namespace {
-
-// Reply 1: the server number, stored once the title has seen the reply.
-void storeServerNumber(const HttpPost::Reply& reply) {
-    const Json::Value* sn = JsonField::member(reply.root, "sn");
-    if (sn && sn->isString()) CConnectServer::sharedConnectServer()->setSN(sn->asString());
-}
-
-// Reply 99: the quick registration's account.
-bool storeQuickRegistration(const HttpPost::Reply& reply) {
-    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
-    if (!data) return false;
-    CConnectServer::sharedConnectServer()->setRegisteredAccount(stringMember(*data, "userid"),
-                                                                stringMember(*data, "pwd"));
-    return true;
-}
-
-// Reply 4: the restore countdown.
-bool storeRestoreTime(const HttpPost::Reply& reply) {
-    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) intMember(*data, "blood", g_iSys_TDTime);
-    return true;
-}
-
-// Reply 6: the user information, logged only.
-bool logUserInfo(const HttpPost::Reply& reply) {
-    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id))
-        engine::log("http userinfo, name: %s", stringMember(*data, "username").c_str());
-    return true;
-}
-
-// Replies 23 and 24: the battle's enemy table and tower tables, only in the battle.
-bool storeEnemyTable(const HttpPost::Reply& reply) {
-    DataModel* model = DataModel::getModel();
-    if (model->getSceneId() != DataModel::kSceneBattle) return false;
-    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
-    if (!data) return false;
-    model->enemyTable = enemy_data();
-    model->enemyTable.decode(*data);
-    return true;
-}
-bool storeTowerTables(const HttpPost::Reply& reply) {
-    DataModel* model = DataModel::getModel();
-    if (model->getSceneId() != DataModel::kSceneBattle) return false;
-    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
-    if (!data) return false;
-    model->towerTables = tower_data();
-    model->towerTables.decode(*data);
-    return true;
-}
-
-// Replies 56 and 10005: both currencies; reply 1102: the ingots after a top-up.
-bool storeCurrencies(const HttpPost::Reply& reply) {
-    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) {
-        intMember(*data, "knife", g_iDaoBi);
-        intMember(*data, "money", g_iYuanBao);
-    }
-    return true;
-}
-bool storeIngotTotal(const HttpPost::Reply& reply) {
-    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id))
-        intMember(*data, "money_total", g_iYuanBao);
-    return true;
-}
-
-// Reply 1402: the channel's payment order.
-bool payThroughChannel(const HttpPost::Reply& reply) {
-    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) {
-        Q360SDKController* channel = Q360SDKController::getInstance();
-        channel->pay(stringMember(*data, "appuser_name").c_str(), stringMember(*data, "appuser_id").c_str(),
-                     stringMember(*data, "appoderid").c_str(), stringMember(*data, "accesstoken").c_str(),
-                     channel->getUserID());
-    }
-    return true;
-}
-
-// The screen registered in DataModel for each scene id a reply can be routed to.
-template <class Screen, Screen* (DataModel::*registered)() const, void (Screen::*handler)(const char*)>
-void deliver(const char* text) {
-    if (Screen* screen = (DataModel::getModel()->*registered)()) (screen->*handler)(text);
-}
-
-struct SceneScreen {
-    int sceneId;
-    void (*deliver)(const char* text);
-};
-
-const SceneScreen kSceneScreens[] = {
-    {DataModel::kSceneTitle, deliver<GameHomeLayer, &DataModel::getTitle, &GameHomeLayer::showRecv>},
-    {DataModel::kSceneCityMap, deliver<SysMenu, &DataModel::getCityMap, &SysMenu::showRecv>},
-    {DataModel::kSceneStageMenu, deliver<StageMenu, &DataModel::getStageMenu, &StageMenu::showRecv>},
-    {DataModel::kSceneHeroLineup, deliver<CHeroSetingScene, &DataModel::getHeroSeting, &CHeroSetingScene::showRecv>},
-    {DataModel::kSceneBattle, deliver<GameLayer, &DataModel::getBattle, &GameLayer::showRecv>},
-    {DataModel::kSceneResult, deliver<COverScene, &DataModel::getOverScene, &COverScene::showRevc>},
-};
-
-const SceneScreen* sceneScreen(int sceneId) {
-    for (const SceneScreen& entry : kSceneScreens)
-        if (entry.sceneId == sceneId) return &entry;
-    return nullptr;
-}
-
-}  // namespace
-
-// The replies that reach parseMsg: {id, scene id, before, after}. A reply
-// whose id has no row is logged and ignored.
-const HttpPost::ReplyRoute HttpPost::kReplyRoutes[] = {
-    // title screen: server number, registration, login, nickname
-    {1, DataModel::kSceneTitle, nullptr, storeServerNumber},
-    {2, DataModel::kSceneTitle, nullptr, nullptr},
-    {3, DataModel::kSceneTitle, loginBefore, loginAfter},
-    {1001, DataModel::kSceneTitle, loginBefore, loginAfter},
-    {1401, DataModel::kSceneTitle, channelLoginBefore, channelLoginAfter},
-    {97, DataModel::kSceneTitle, nullptr, nullptr},
-    {98, DataModel::kSceneTitle, nullptr, nullptr},
-    {99, DataModel::kSceneTitle, storeQuickRegistration, nullptr},
-    {1004, DataModel::kSceneTitle, nullptr, nullptr},
-    // player state only
-    {4, DataModel::kSceneNone, storeRestoreTime, nullptr},
-    {6, DataModel::kSceneNone, logUserInfo, nullptr},
-    {56, DataModel::kSceneNone, storeCurrencies, nullptr},
-    {10005, DataModel::kSceneNone, storeCurrencies, nullptr},
-    {1102, DataModel::kSceneNone, storeIngotTotal, nullptr},
-    {1402, DataModel::kSceneNone, payThroughChannel, nullptr},
-    {33, DataModel::kSceneNone, nullptr, nullptr},
-    {1002, DataModel::kSceneNone, nullptr, nullptr},
-    // campaign: city map, stage menu, hero lineup
-    {19, DataModel::kSceneCityMap, nullptr, nullptr},
-    {20, DataModel::kSceneStageMenu, nullptr, nullptr},
-    {21, DataModel::kSceneHeroLineup, nullptr, nullptr},
-    {22, DataModel::kSceneHeroLineup, nullptr, nullptr},
-    // battle: enemy table, tower tables, set-up and waves
-    {23, DataModel::kSceneBattle, storeEnemyTable, nullptr},
-    {24, DataModel::kSceneBattle, storeTowerTables, nullptr},
-    {100, DataModel::kSceneBattle, nullptr, nullptr},
-    // result screen
-    {32, DataModel::kSceneResult, nullptr, nullptr},
-    {50, DataModel::kSceneResult, nullptr, nullptr},
-    {10001, DataModel::kSceneResult, nullptr, nullptr},
-    {10002, DataModel::kSceneResult, nullptr, nullptr},
-};
 
 const HttpPost::ReplyRoute* HttpPost::findReplyRoute(int id) const {
     for (const ReplyRoute& route : kReplyRoutes)
