@@ -525,6 +525,21 @@ TEST_F(CIllustrationsTest, MissingFramesAndNullCellsLeaveTheRestOfTheScreen) {
     EXPECT_EQ(screen->getDescriptionLabel()->getString(), "");
 }
 
+TEST_F(CIllustrationsTest, ATableWithFewerColumnsLeavesTheMissingTextsEmpty) {
+    writeSheet("ETJ", {"ETJ_1.png"});
+    makeAssetDb(CIllustrations::kDatabase,
+                "create table Enemy(ID integer, name text, icon text);"
+                "insert into Enemy values(1, '轻甲兵', 'ETJ_1.png');");
+    CIllustrations_Enemy* screen = open<CIllustrations_Enemy>();
+    ASSERT_EQ(screen->getEntries().size(), 1u);
+    EXPECT_EQ(shows(screen->getEntries()[0].m_pIcon), "frame=ETJ_1.png");
+    EXPECT_EQ(screen->getNameLabel()->getString(), "轻甲兵");
+    EXPECT_EQ(screen->getPicture(), nullptr);
+    for (const engine::LabelTTF* label :
+         {screen->getSpeedLabel(), screen->getHPLabel(), screen->getAbilityLabel(), screen->getDescriptionLabel()})
+        EXPECT_EQ(label->getString(), "");
+}
+
 TEST_F(CIllustrationsTest, PicturesAreHalfSizedOnSmallWindows) {
     deliver(2);
     useFrame(480, 320);
