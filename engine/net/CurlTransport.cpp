@@ -33,6 +33,8 @@ struct LengthFields {
 
     // False once the fields cannot frame a body.
     bool add(const char* text, size_t size) {
+        while (size > 0 && (*text == ' ' || *text == '\t')) ++text, --size;
+        while (size > 0 && (text[size - 1] == ' ' || text[size - 1] == '\t')) --size;
         size_t pos = 0;
         bool any = false;
         while (pos <= size) {

@@ -112,20 +112,22 @@ bool HttpClient::send(HttpRequest* request) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         job.id = m_nextId++;
+        const std::string host = job.host;
+        m_waiting.push_back(std::move(job));
+        ++m_inFlight;
+        if (!m_stopping) admit();
         // A full queue for this host lets its oldest waiting request go.
         int waitingForHost = 0;
         auto oldest = m_waiting.end();
         for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-            if (it->host != job.host) continue;
+            if (it->host != host) continue;
             if (oldest == m_waiting.end()) oldest = it;
             ++waitingForHost;
         }
-        if (waitingForHost >= m_maxWaitingPerHost) {
+        if (waitingForHost > m_maxWaitingPerHost) {
             dropped = std::move(*oldest);
             m_waiting.erase(oldest);
         }
-        m_waiting.push_back(std::move(job));
-        ++m_inFlight;
         busy = m_busyTransports;
         if (!m_worker.joinable()) m_worker = std::thread(&HttpClient::workerLoop, this);
     }
@@ -140,7 +142,7 @@ bool HttpClient::send(HttpRequest* request) {
     return true;
 }
 
-void HttpClient::admit(std::vector<Job*>& started) {
+void HttpClient::admit() {
     std::map<std::string, int> perHost;
     std::map<HttpTransport*, size_t> perTransport;
     for (const auto& entry : m_running) {
@@ -157,7 +159,7 @@ void HttpClient::admit(std::vector<Job*>& started) {
         ++perTransport[transport];
         const uint64_t id = it->id;
         Job& job = m_running[id] = std::move(*it);
-        started.push_back(&job);
+        m_toStart.push_back(&job);
         it = m_waiting.erase(it);
     }
 }
@@ -170,11 +172,12 @@ void HttpClient::workerLoop() {
         std::vector<std::shared_ptr<HttpTransport>> busy;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_stopping) admit(started);
+            if (!m_stopping) admit();
+            started.swap(m_toStart);
             if (m_running.empty()) {
                 m_busyTransports.clear();
                 if (m_stopping) return;
-                m_wake.wait(lock, [this] { return m_stopping.load() || !m_waiting.empty(); });
+                m_wake.wait(lock, [this] { return m_stopping.load() || !m_toStart.empty() || !m_waiting.empty(); });
                 continue;
             }
             for (const auto& entry : m_running) {
@@ -183,7 +186,8 @@ void HttpClient::workerLoop() {
             }
             m_busyTransports = busy;
         }
-        // Jobs in m_running are only touched by this thread.
+        // A job's transfer and transport stay as they are while it runs; the
+        // main thread only adds other entries to m_running.
         for (Job* job : started) job->transport->start(job->id, job->transfer);
 
         // A transport that runs alone may wait; several take turns quickly.

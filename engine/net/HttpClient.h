@@ -100,8 +100,8 @@ private:
     HttpClient& operator=(const HttpClient&) = delete;
 
     void workerLoop();
-    // Moves waiting jobs that have room to m_running; m_mutex held.
-    void admit(std::vector<Job*>& started);
+    // Moves waiting jobs that have room to m_running and m_toStart; m_mutex held.
+    void admit();
     void post(HttpRequest* request, HttpTransport::Outcome outcome, size_t cap);
 
     long m_connectTimeoutMs = kDefaultConnectTimeoutMs;
@@ -119,6 +119,8 @@ private:
     uint64_t m_nextId = 1;
     std::deque<Job> m_waiting;
     std::map<uint64_t, Job> m_running;
+    // Jobs of m_running the worker has yet to hand to their transport.
+    std::vector<Job*> m_toStart;
     // Transports with transfers under way, to interrupt.
     std::vector<std::shared_ptr<HttpTransport>> m_busyTransports;
     std::atomic<bool> m_stopping{false};
