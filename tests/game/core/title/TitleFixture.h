@@ -138,16 +138,20 @@ protected:
     }
     static void frame() { engine::Director::getInstance()->mainLoop(1.0 / 60.0); }
 
-    // Every request sent so far has been answered and handled: the client
-    // works through its requests in order, so a request sent now comes last.
+    // Every request sent so far has been answered and handled: transfers run
+    // at once and end in any order, so this waits for one sent now and for
+    // nothing to be left in flight, then runs the frame that handles the last.
     bool settle() {
         auto done = std::make_shared<bool>(false);
         auto* request = new engine::HttpRequest();
         request->setUrl(server.baseUrl() + kSettle);
         request->setResponseCallback([done](engine::HttpResponse*) { *done = true; });
-        const bool sent = engine::HttpClient::getInstance()->send(request);
+        engine::HttpClient* client = engine::HttpClient::getInstance();
+        const bool sent = client->send(request);
         request->release();
-        return sent && runUntil([&] { return *done; });
+        if (!sent || !runUntil([&] { return *done && client->transfersInFlight() == 0; })) return false;
+        frame();
+        return true;
     }
 
     // Targets of the requests the game sent, in order.
