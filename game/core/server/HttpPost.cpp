@@ -528,17 +528,16 @@ void HttpPost::parseMsg(const char* text) {
     case 23:
     case 24: {
         if (model->getSceneId() != DataModel::kSceneBattle) break;
+        // The table is emptied whatever "data" holds, and the battle goes on
+        // with what there is.
         const Json::Value* data = dataObject(root);
-        if (!data) {
-            engine::log("http reply without data, id: %d", id);
-            break;
-        }
+        if (!data) engine::log("http reply without data, id: %d", id);
         if (id == 23) {
             model->enemyTable = enemy_data();
-            model->enemyTable.decode(*data);
+            if (data) model->enemyTable.decode(*data);
         } else {
             model->towerTables = tower_data();
-            model->towerTables.decode(*data);
+            if (data) model->towerTables.decode(*data);
         }
         route(DataModel::kSceneBattle, model->getBattle(), &GameLayer::showRecv, text);
         break;
