@@ -207,17 +207,21 @@ void GameLayer::showHint() {
 
 void GameLayer::LoadingLableAnim() {
     ++spinCount;
-    if (spinCount <= kSpinsBeforeTimeout) {
+    if (spinCount == 1) {
+        // The half-turns and their calls in one run, so that the 25th call
+        // comes 24 s after the first.
         if (loadingSprite) {
-            loadingSprite->runAction(
-                Sequence::create(RotateBy::create(1.0f, 180.0f),
-                                 CallFunc::create(this, callfunc_selector(GameLayer::LoadingLableAnim))));
+            std::vector<FiniteTimeAction*> spins;
+            for (int i = 0; i < kSpinsBeforeTimeout; ++i) {
+                spins.push_back(RotateBy::create(1.0f, 180.0f));
+                spins.push_back(CallFunc::create(this, callfunc_selector(GameLayer::LoadingLableAnim)));
+            }
+            loadingSprite->runAction(Sequence::create(spins));
         } else {
-            // No picture: the time-out still runs.
-            scheduleOnce([this](float) { LoadingLableAnim(); }, "loadingSpin", 1.0f);
+            schedule([this](float) { LoadingLableAnim(); }, "loadingSpin", 1.0f, kSpinsBeforeTimeout - 1, 1.0f);
         }
-        return;
     }
+    if (spinCount <= kSpinsBeforeTimeout) return;
     spinCount = 0;
     if (loadingSprite) loadingSprite->stopAllActions();
     if (loadedCount == textureCount) {
@@ -281,7 +285,7 @@ void GameLayer::loadingGame() {
     sound->playBackGoundByName("BGM10003.mp3");
     if (!DDPlayMusic::getIntance()->isMusicOn()) sound->pauseBgMu();
     sound->preloadSoundTower(0);
-    removeChildByTag(kWaitingChildTag);
+    if (getChildByTag(kWaitingChildTag)) removeChildByTag(kWaitingChildTag);
 
     battleData.currentWave = 1;
     battleData.health = clampToInt(setupData.Hp);
