@@ -18,7 +18,9 @@ void GameHUD::closedHUD() {
     s_instance = nullptr;
     if (!hud) return;
     DataModel::getModel()->clearHUD(hud);
-    if (hud->getParent()) hud->removeFromParentAndCleanup(true);
+    // A scene that is going (the battle's own, as it releases its layers)
+    // lets go of the HUD itself.
+    if (hud->getParent() && hud->getParent()->isRunning()) hud->removeFromParentAndCleanup(true);
     hud->release();
 }
 
