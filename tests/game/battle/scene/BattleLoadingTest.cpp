@@ -6,6 +6,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
 #include "game/battle/campaign/StageMenu.h"
 #include "game/battle/hero/HeroTD.h"
 #include "game/battle/scene/Wave.h"
@@ -160,6 +161,39 @@ TEST_F(BattleLoadingTest, SetUpThatArrivesAfterTheBattleWasLeftReachesNothing) {
     EXPECT_EQ(engine::HttpClient::getInstance()->transfersInFlight(), 0);
     for (const std::string& line : log.lines()) EXPECT_EQ(line.find("GameLayer"), std::string::npos) << line;
     EXPECT_EQ(GameMap::_gameMap, nullptr);
+}
+
+TEST_F(BattleLoadingTest, PicturesThatArriveAfterTheBattleWasLeftBuildNothing) {
+    engine::TextureCache::getInstance()->setAsyncHold(true);
+    GameLayer* layer = openBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_GT(framesUntil([layer] { return layer->getPhase() == GameLayer::Phase::Loading; }, 600), 0);
+    // Another screen without a scene id of its own takes over.
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    frame();
+    EXPECT_EQ(DataModel::getModel()->getBattle(), nullptr);
+    EXPECT_EQ(DataModel::getModel()->getSceneId(), DataModel::kSceneNone);
+    engine::TextureCache::getInstance()->setAsyncHold(false);
+    frames(3);
+    EXPECT_EQ(engine::TextureCache::getInstance()->pendingAsyncLoads(), 0u);
+    EXPECT_EQ(GameMap::_gameMap, nullptr);
+    EXPECT_TRUE(DataModel::getModel()->waves.empty());
+}
+
+TEST_F(BattleLoadingTest, ShortLanesGiveNoSpacingAndTheStartButtonStaysOnScreen) {
+    *BaseAttributes::sharedBaseAttributes()->getLevelRecord() = LevelRecord{2, 1, 1, 1};  // map_2_1
+    GameLayer* layer = openLoadedBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(DataModel::getModel()->lanes.size(), 2u);
+    EXPECT_DOUBLE_EQ(DataModel::getModel()->waypointSpacing, 0.0);
+    EXPECT_TRUE(layer->getBuildSites().empty());
+    EXPECT_EQ(layer->getStartButton()->getPosition(), Point(480.0f, 320.0f));  // lane 2 has no point 3
+    EXPECT_EQ(layer->getHero()->getPosition(), Point(400.0f, 440.0f));
+    // Enemies of lanes the map lacks are left out; the others get through.
+    layer->startGameButton(nullptr);
+    frames(60 * 60);
+    EXPECT_TRUE(enemies().empty());
+    EXPECT_LT(layer->getBattleData().health, 5);
 }
 
 TEST_F(BattleLoadingTest, SecondSetUpReplyDoesNotLoadAgain) {

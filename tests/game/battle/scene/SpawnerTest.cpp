@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrame.h"
@@ -176,6 +177,13 @@ TEST_F(SpawnerTest, BossWarningForIdsAbove999Only) {
     ASSERT_EQ(enemies().size(), 2u);
     EXPECT_EQ(enemies().back()->getEnemyID(), 1000);
     EXPECT_EQ(countBossWarnings(layer), 1u);
+}
+
+TEST_F(SpawnerTest, TimeOfDayInMillisecondsKeepsItsHighBits) {
+    engine::Clock::reset(1700000000000LL);
+    EXPECT_EQ(GameLayer::millisecondNow(), 1700000000000LL);
+    engine::Clock::advance(1.5);
+    EXPECT_EQ(GameLayer::millisecondNow(), 1700000001500LL);
 }
 
 TEST_F(SpawnerTest, RestartPutsTheBattleBackToReady) {
