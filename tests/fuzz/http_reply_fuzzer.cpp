@@ -2,8 +2,8 @@
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
 // title screen and the battle are the real ones, running; the screens not
-// built yet stand in as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
-// fails the transfer; the rest is the body.
+// built yet stand in as readers of the envelope. Input: byte 0 picks the
+// scene id, byte 1 bit 0 fails the transfer; the rest is the body.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Deliver any answer of a request the reply made, then drop the screens
     // (and the battle's picture loads, which hold it).
-    engine::MainThreadQueue::getInstance()->drain();
+    fuzzsupport::deliverReplies();
     engine::TextureCache::getInstance()->cancelAsyncLoads();
     engine::Director::getInstance()->reset();
     DataModel::getModel()->reset();

@@ -56,6 +56,7 @@
 #include "game/ui/dialogs/DDWarningMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
+#include "game/ui/layout/ScreenLayout.h"
 #include "game/ui/widgets/GUIButton.h"
 
 using namespace engine;
@@ -148,7 +149,7 @@ GameLayer* GameLayer::create() {
     return layer;
 }
 
-float GameLayer::artScale() { return Director::getInstance()->getWinSizeInPixels().height == 320.0f ? 0.5f : 1.0f; }
+float GameLayer::artScale() { return ScreenLayout::isSmallWindowInPixels() ? 0.5f : 1.0f; }
 
 void GameLayer::resetSpawner() {
     fGroupInterval = 0.0f;
