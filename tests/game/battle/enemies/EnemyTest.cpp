@@ -238,6 +238,22 @@ TEST_F(EnemyTest, SentBackItWalksBackToPointOneThenForwardAgain) {
     EXPECT_GT(enemy->getPositionX(), 64.0f);
 }
 
+TEST_F(EnemyTest, SpeedFactorSlowsEveryLegAfterTheFirst) {
+    Enemy* enemy = walking(1, 1);
+    ASSERT_NE(enemy, nullptr);
+    enemy->setSpeedFactor(0.5f);
+    runFrames(60);
+    EXPECT_NEAR(enemy->getPositionX(), 64.0f, 1.2f);  // the first leg walks at full speed
+    for (int i = 0; i < 64 && enemy->getCurWaypoint() != 2; ++i) runFrames(1);
+    ASSERT_EQ(enemy->getCurWaypoint(), 2);
+    auto* walk = dynamic_cast<engine::Speed*>(enemy->getActionByTag(Enemy::kWalkActionTag));
+    ASSERT_NE(walk, nullptr);
+    EXPECT_FLOAT_EQ(walk->getSpeed(), 0.5f);
+    const float start = enemy->getPositionX();
+    runFrames(60);
+    EXPECT_NEAR(enemy->getPositionX() - start, 32.0f, 1.2f);
+}
+
 TEST_F(EnemyTest, WaypointsStayOnThePath) {
     Enemy* enemy = Enemy::EnemyWithEnemyType(1, 3);  // 8 points
     ASSERT_NE(enemy, nullptr);

@@ -196,6 +196,13 @@ TEST_F(BattleLoadingTest, ShortLanesGiveNoSpacingAndTheStartButtonStaysOnScreen)
     EXPECT_LT(layer->getBattleData().health, 5);
 }
 
+TEST_F(BattleLoadingTest, StartButtonStandsOnTheMiddleLaneOfTheFirstGroupsEntrance) {
+    setUpWaves(R"([{"enem": [{"ID": [1], "waypoint": 2}]}])");
+    GameLayer* layer = openLoadedBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getStartButton()->getPosition(), Point(800.0f, 320.0f));  // point 3 of lane 5
+}
+
 TEST_F(BattleLoadingTest, SecondSetUpReplyDoesNotLoadAgain) {
     GameLayer* layer = openLoadedBattle();
     ASSERT_NE(layer, nullptr);
