@@ -117,7 +117,7 @@ TEST_F(BattleLoadingTest, LoadingNotDoneAfter24SecondsWarnsAndTheBattleStillBuil
     ASSERT_GT(warned, 0);
     // 24 half-turns of one second each.
     EXPECT_GE(warned, 24 * 60);
-    EXPECT_LE(warned, 24 * 60 + 30);
+    EXPECT_LE(warned, 24 * 60 + 2);
     std::vector<DDWarningMenu*> warnings = warningsOn(layer);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0]->getLabel()->getString(), GameLayer::kTimeoutText);
