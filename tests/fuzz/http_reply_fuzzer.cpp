@@ -2,8 +2,11 @@
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
 // title screen is the real one, running; the screens not built yet stand in
-// as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
-// fails the transfer; the rest is the body.
+// as readers of the envelope. One more choice of byte 0 hands the reply to
+// the castle hub's own handler instead (byte 1 bit 1: tagged "GetData", else
+// "checkUpgrade"; bit 2: the castle has already left the screen). Input:
+// byte 0 picks the scene id, byte 1 bit 0 fails the transfer; the rest is
+// the body.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,6 +15,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/campaign/CHeroSetingScene.h"
@@ -19,6 +23,7 @@
 #include "game/battle/campaign/SysMenu.h"
 #include "game/battle/result/COverScene.h"
 #include "game/battle/scene/GameLayer.h"
+#include "game/castle/hub/CMyCastle.h"
 #include "game/core/app/DataModel.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/server/CConnectServer.h"
@@ -83,6 +88,25 @@ void registerScreens(int sceneId) {
     model->setSceneId(sceneId);
 }
 
+constexpr size_t kChoices = sizeof kSceneIds / sizeof kSceneIds[0] + 1;
+
+// The castle's info reply handler, the castle running (or not any more).
+void toCastle(uint8_t flags, engine::HttpResponse* response) {
+    setGlobalText(g_szUserID, "10001");
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(CMyCastle::scene());
+    director->mainLoop(1.0 / 60.0);
+    engine::Scene* scene = director->getRunningScene();
+    CMyCastle* castle =
+        scene && !scene->getChildren().empty() ? dynamic_cast<CMyCastle*>(scene->getChildren()[0]) : nullptr;
+    if (!castle) return;
+    castle->retain();
+    if (flags & 4) castle->removeFromParentAndCleanup(true);
+    castle->onRequestCompleted(nullptr, response);
+    director->mainLoop(1.0 / 60.0);
+    castle->release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -111,9 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CConnectServer::sharedConnectServer()->resetLoginState();
     HttpPost* client = HttpPost::getInstance();
     client->resetSession();
-    registerScreens(kSceneIds[data[0] % (sizeof kSceneIds / sizeof kSceneIds[0])]);
+    const size_t choice = data[0] % kChoices;
+    const bool castle = choice == kChoices - 1;
+    registerScreens(castle ? DataModel::kSceneNone : kSceneIds[choice]);
 
-    auto* response = new engine::HttpResponse(nullptr);
+    auto* request = new engine::HttpRequest();
+    request->setTag((data[1] & 2) ? "GetData" : "checkUpgrade");
+    auto* response = new engine::HttpResponse(request);
+    request->release();
     response->setSucceed((data[1] & 1) == 0);
     response->setResponseCode(200);
     response->setResponseData(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
@@ -121,7 +150,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HttpPost::getResponseTag(response);
     HttpPost::getResponseStatus(response);
     HttpPost::getResponseTxt(response);
-    client->parseMsg(HttpPost::getResponseString(response));
+    if (castle) {
+        toCastle(data[1], response);
+    } else {
+        client->parseMsg(HttpPost::getResponseString(response));
+    }
     response->release();
 
     // Deliver any answer of a request the reply made, then drop the screens.
