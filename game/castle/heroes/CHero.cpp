@@ -4,6 +4,7 @@
 #include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/Sprite.h"
 #include "game/core/stores/RubbishBin.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -56,7 +57,7 @@ int CHero::Create(int id, int kind, int level, const std::string& type, int heal
     m_pIcon = Sprite::create(icon);
     if (m_pIcon) {
         m_pIcon->retain();
-        if (Director::getInstance()->getFrameSize().height == 320.0f) m_pIcon->setScale(0.5f);
+        ScreenLayout::halveOnSmallWindowInPixels({m_pIcon});
     }
     RubbishBin::getInstance()->addTexturePathToBin(icon);
     m_iHeroID = id;

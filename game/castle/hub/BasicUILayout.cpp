@@ -15,6 +15,7 @@
 #include "game/items/gems/CMosaicMenu.h"
 #include "game/items/shops/CEquipmentShop.h"
 #include "game/items/storage/CStorageEquipment.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -40,7 +41,7 @@ const Button kButtons[BasicUILayout::kButtonCount] = {
 const bool kShownLow[6] = {true, true, false, true, true, true};
 const bool kShownHigh[6] = {true, true, true, true, true, true};
 
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
+bool isSmallWindow() { return ScreenLayout::isSmallWindowInPixels(); }
 
 }  // namespace
 

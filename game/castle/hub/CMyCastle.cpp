@@ -43,6 +43,7 @@
 #include "game/ui/dialogs/myPopUpMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -55,11 +56,7 @@ constexpr float kNavStartSpacing = 44.0f;
 
 const char* const kFont = "Arial-BoldMT";
 
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
-
-void halveOnSmallWindow(Node* node) {
-    if (node && isSmallWindow()) node->setScale(node->getScale() * 0.5f);
-}
+void halveOnSmallWindow(Node* node) { ScreenLayout::halveOnSmallWindowInPixels({node}); }
 
 void registerTexture(const std::string& name) { RubbishBin::getInstance()->addTexturePathToBin(name); }
 
@@ -144,8 +141,7 @@ bool CMyCastle::init() {
     if (g_bTestFlag) {
         LabelTTF* label = LabelTTF::create("佩洛瓦出品，仅供测试", kFont, 30);
         label->setAnchorPoint(Point(0, 0));
-        const Size win = Director::getInstance()->getWinSize();
-        label->setPosition(Point(win.width / 480.0f * 180.0f, win.height / 320.0f * 270.0f));
+        label->setPosition(ScreenLayout::designPoint(360, 540));
         addChild(label, 1);
     }
 

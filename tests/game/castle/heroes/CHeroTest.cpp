@@ -73,6 +73,7 @@ TEST_F(CastleTest, HeroCardUpdateReplacesOnlyTheValuesAndPositionMovesTheIcon) {
 
 TEST_F(CastleTest, HeroIconAtHalfScaleOnASmallWindow) {
     engine::Director::getInstance()->setFrameSize(engine::Size(480, 320));
+    engine::Director::getInstance()->setContentScaleFactor(0.5f);
     CHero hero;
     hero.Create(1, 7470, 1, "", 0, 0, 0, 0, 0, 0, 0, 0.0f);
     ASSERT_NE(hero.m_pIcon, nullptr);
