@@ -17,6 +17,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/campaign/CHeroSetingScene.h"
 #include "game/battle/campaign/StageMenu.h"
@@ -93,18 +94,23 @@ constexpr size_t kChoices = sizeof kSceneIds / sizeof kSceneIds[0] + 1;
 // The castle's info reply handler, the castle running (or not any more).
 void toCastle(uint8_t flags, engine::HttpResponse* response) {
     setGlobalText(g_szUserID, "10001");
+    // Placeholder pictures, so that every button and animation exists.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
     engine::Director* director = engine::Director::getInstance();
     director->runWithScene(CMyCastle::scene());
     director->mainLoop(1.0 / 60.0);
     engine::Scene* scene = director->getRunningScene();
     CMyCastle* castle =
         scene && !scene->getChildren().empty() ? dynamic_cast<CMyCastle*>(scene->getChildren()[0]) : nullptr;
-    if (!castle) return;
-    castle->retain();
-    if (flags & 4) castle->removeFromParentAndCleanup(true);
-    castle->onRequestCompleted(nullptr, response);
-    director->mainLoop(1.0 / 60.0);
-    castle->release();
+    if (castle) {
+        castle->retain();
+        if (flags & 4) castle->removeFromParentAndCleanup(true);
+        castle->onRequestCompleted(nullptr, response);
+        director->mainLoop(1.0 / 60.0);
+        castle->release();
+    }
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
 }
 
 }  // namespace
