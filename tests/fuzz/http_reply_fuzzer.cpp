@@ -2,15 +2,19 @@
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
 // title screen is the real one, running; the screens not built yet stand in
-// as readers of the envelope. One more choice of byte 0 hands the reply to
-// the castle hub's own handler instead (byte 1 bit 1: tagged "GetData", else
-// "checkUpgrade"; bit 2: the castle has already left the screen). Input:
-// byte 0 picks the scene id, byte 1 bit 0 fails the transfer; the rest is
-// the body.
+// as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
+// fails the transfer; the rest is the body. With byte 1 bit 1 set, byte 2
+// picks a row of the routing table and the rest is the "data" of a
+// successful reply with that row's id, so every route is reached.
+// One more choice of byte 0 hands the reply to the castle hub's own handler
+// instead (byte 1 bit 2: tagged "GetData", else "checkUpgrade"; bit 3: the
+// castle has already left the screen); with bit 1 the rest is the "data" of
+// an info reply (id 6).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
@@ -105,7 +109,7 @@ void toCastle(uint8_t flags, engine::HttpResponse* response) {
         scene && !scene->getChildren().empty() ? dynamic_cast<CMyCastle*>(scene->getChildren()[0]) : nullptr;
     if (castle) {
         castle->retain();
-        if (flags & 4) castle->removeFromParentAndCleanup(true);
+        if (flags & 8) castle->removeFromParentAndCleanup(true);
         castle->onRequestCompleted(nullptr, response);
         director->mainLoop(1.0 / 60.0);
         castle->release();
@@ -145,13 +149,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool castle = choice == kChoices - 1;
     registerScreens(castle ? DataModel::kSceneNone : kSceneIds[choice]);
 
+    std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+    if ((data[1] & 2) != 0 && castle) {
+        body = "fuzz^{\"code\":\"200\",\"id\":\"6\",\"data\":" + body + "}^";
+    } else if ((data[1] & 2) != 0) {
+        const std::vector<int> ids = client->routedReplyIds();
+        if (!body.empty() && !ids.empty()) {
+            const int id = ids[static_cast<uint8_t>(body[0]) % ids.size()];
+            body = "fuzz^{\"code\":\"200\",\"id\":\"" + std::to_string(id) + "\",\"data\":" + body.substr(1) + "}^";
+        }
+    }
+
     auto* request = new engine::HttpRequest();
-    request->setTag((data[1] & 2) ? "GetData" : "checkUpgrade");
+    request->setTag((data[1] & 4) ? "GetData" : "checkUpgrade");
     auto* response = new engine::HttpResponse(request);
     request->release();
     response->setSucceed((data[1] & 1) == 0);
     response->setResponseCode(200);
-    response->setResponseData(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+    response->setResponseData(body);
 
     HttpPost::getResponseTag(response);
     HttpPost::getResponseStatus(response);

@@ -17,7 +17,6 @@
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Utf8.h"
 #include "game/battle/campaign/SysMenu.h"
 #include "game/castle/arena/CTacticsMenu.h"
 #include "game/castle/info/CHelpMenu.h"
@@ -344,16 +343,6 @@ std::vector<MenuItem*> CMyCastle::getPortraits() const {
     return found;
 }
 
-std::string CMyCastle::cutToCharacters(const std::string& text, size_t bytes) {
-    size_t end = 0;
-    while (end < text.size()) {
-        const size_t length = utf8::charLengthAt(text, end);
-        if (length == 0 || end + length > bytes) break;
-        end += length;
-    }
-    return text.substr(0, end);
-}
-
 // --- frame and input
 
 void CMyCastle::update(float /*dt*/) {}
@@ -670,7 +659,8 @@ void CMyCastle::applyInfo(const Json::Value& data, bool first) {
     g_iPayReward = intAt(rewards, "firstpay");
     g_iVIPLevel = intAt(data, "vip");
     if (first) {
-        setGlobalText(g_szPlayerName, cutToCharacters(textAt(data, "username"), kNameBytes).c_str());
+        // Cut between two characters to fit.
+        setGlobalText(g_szPlayerName, textAt(data, "username").c_str());
         g_sex = intAt(data, "sex");
     }
 }

@@ -68,8 +68,6 @@ public:
     static constexpr float kRestorePollInterval = 3.0f;
     static constexpr float kNavSpacing = 88.0f;
     static constexpr float kNavSpeed = 500.0f;
-    // Bytes of the player name kept (the global's buffer less its end).
-    static constexpr size_t kNameBytes = 63;
 
     static engine::Scene* scene();
     static CMyCastle* create();
@@ -158,9 +156,6 @@ public:
     engine::Sprite* getLoginGlow() const { return m_pLoginGlow; }
     // The lord portraits added so far (at most one).
     std::vector<engine::MenuItem*> getPortraits() const;
-
-    // The text cut to whole UTF-8 characters within `bytes` bytes.
-    static std::string cutToCharacters(const std::string& text, size_t bytes);
 
 protected:
     friend struct engine::Factory;

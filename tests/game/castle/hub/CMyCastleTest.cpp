@@ -353,8 +353,6 @@ TEST_F(CastleTest, UserNameIsCutAtACharacterBoundary) {
         EXPECT_EQ(std::string(g_szPlayerName), c.kept);
         EXPECT_EQ(castle->getNameLabel()->getString(), c.kept);
     }
-    EXPECT_EQ(CMyCastle::cutToCharacters("蔺相如", 8), "蔺相");
-    EXPECT_EQ(CMyCastle::cutToCharacters("蔺相如", 2), "");
 }
 
 TEST_F(CastleTest, ErrorsAndOtherIdsChangeNothing) {
