@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -594,6 +595,31 @@ TEST_F(CastleTest, NewGameArrowBobsOverTheCampaignButton) {
     EXPECT_NEAR(arrow->getPositionY(), 82.0f, 1.0f);
     run(0.5);
     EXPECT_NEAR(arrow->getPositionY(), 62.0f, 1.0f);
+}
+
+}  // namespace
+}  // namespace castletest
+
+namespace castletest {
+namespace {
+
+TEST_F(CastleTest, SmallWindowHalvesPicturesAndButtonsNotTheStatusLabels) {
+    engine::Director::getInstance()->setFrameSize(engine::Size(480, 320));
+    engine::Director::getInstance()->setContentScaleFactor(0.5f);
+    CMyCastle* castle = openCastle();
+    ASSERT_NE(castle, nullptr);
+    for (engine::MenuItem* item : castle->getNavItems()) EXPECT_EQ(item->getScale(), 0.5f);
+    EXPECT_EQ(castle->getBuilding(CMyCastle::kTagStorage)->getScale(), 0.5f);
+    EXPECT_EQ(castle->getHelpItem()->getScale(), 0.5f);
+    EXPECT_EQ(castle->getLoginRewardItem()->getScale(), 0.5f);
+    EXPECT_EQ(castle->getNameLabel()->getScale(), 1.0f);
+    EXPECT_EQ(castle->getVipLabel()->getScale(), 1.0f);
+    // Every picture but the badge, the glow and the arrow waits for the next switch.
+    const std::vector<std::string>& names = RubbishBin::getInstance()->getTextureNames();
+    for (const char* picture : {"Castle.jpg", "TouXiangKuang.png", "Storage_click.png", "ZhengZhan.png"})
+        EXPECT_NE(std::find(names.begin(), names.end(), picture), names.end()) << picture;
+    for (const char* picture : {"VIP.png", "DengLu_FaGuang.png"})
+        EXPECT_EQ(std::find(names.begin(), names.end(), picture), names.end()) << picture;
 }
 
 }  // namespace
