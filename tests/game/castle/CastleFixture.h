@@ -4,96 +4,61 @@
 
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
-#include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/nodes/LabelTTF.h"
-#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/castle/hub/CMyCastle.h"
-#include "game/core/app/DataModel.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
-#include "game/core/server/CConnectServer.h"
-#include "game/core/server/HttpPost.h"
 #include "game/core/stores/ReadIniDb.h"
 #include "game/core/stores/RubbishBin.h"
 #include "game/ui/dialogs/DDWarningMenu.h"
 #include "game/ui/dialogs/myPopUpMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
-#include "platform/ProtectedStorage.h"
-#include "tests/game/core/stores/StoresFixture.h"
-#include "tests/support/EngineTestFixture.h"
-#include "tests/support/MemoryProtectedStorage.h"
-#include "tests/support/OfflineTransport.h"
+#include "tests/support/ServerTest.h"
 
 namespace castletest {
 
-// The castle side on a 960x640 window with placeholder pictures, its own
-// asset and writable folders (settings with both sound switches on, a guide
-// script with a plain dialog for every entry the castle shows, and the
-// delivered tutorial database with the flags a test gives), fresh sound,
-// tutorial and guide singletons, and no network unless a test brings a
-// loopback server. Replies reach the castle's handler directly (deliver).
-class CastleTest : public StoresTest {
+// The castle side on the server stack, with its own assets: settings with
+// both sound switches on, a guide script with a plain dialog for every entry
+// the castle shows, and the delivered tutorial database with the flags a test
+// gives; fresh sound, tutorial and guide singletons. No network unless a test
+// brings a loopback server: replies reach the castle's handler directly
+// (deliver).
+class CastleTest : public testsupport::ServerTest {
 protected:
     static constexpr const char* kUser = "10001";
 
     void SetUp() override {
-        StoresTest::SetUp();
+        ServerTest::SetUp();
         makeAssetDb("SetingSound.db",
                     "create table t_sound(EffectMusic integer, BgMusic integer);insert into t_sound values(1, 1);"
                     "create table t_login(account text, pwd text);");
         writeGuideScript({1, 11, 17, 19, 27, 28, 38, 44});
         setTutorialFlags({});
-
-        testsupport::resetEngine();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
-        resetPlayerState();
-        DataModel::getModel()->reset();
-        CConnectServer::sharedConnectServer()->resetLoginState();
-        HttpPost::getInstance()->resetSession();
-        HttpPost::setBaseUrl("http://game.test");
-        platform::ProtectedStorage::set(&storage);
         DDPlayMusic::destroyInstance();
-        DDGameTutorial::destroyInstance();
         DDGameGuide::destroyInstance();
         engine::AudioEngine::getInstance()->reset();
         RubbishBin::getInstance()->clearBin();
-        engine::HttpClient::destroyInstance();
-        engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
     }
 
     void TearDown() override {
         myPopUpMenu::getInstance()->removeCover();
-        engine::HttpClient::destroyInstance();
-        engine::MainThreadQueue::getInstance()->drain();
         DDGameGuide::destroyInstance();
         DDGameTutorial::destroyInstance();
         testsupport::resetEngine();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
         RubbishBin::getInstance()->clearBin();
         ReadIniDb::closeSql();
         DDPlayMusic::destroyInstance();
         engine::AudioEngine::getInstance()->reset();
-        platform::ProtectedStorage::set(nullptr);
-        HttpPost::setBaseUrl(nullptr);
-        HttpPost::getInstance()->resetSession();
-        DataModel::getModel()->reset();
-        CConnectServer::sharedConnectServer()->resetLoginState();
-        resetPlayerState();
-        StoresTest::TearDown();
+        ServerTest::TearDown();
     }
 
     // The delivered "gameProgress.db": every step done (2) except those given.
@@ -185,11 +150,6 @@ protected:
         request->release();
     }
 
-    static void frame() { engine::Director::getInstance()->mainLoop(1.0 / 60.0); }
-    static void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60.0 + 0.5); i < n; ++i) frame();
-    }
-
     // Times the button sound was played since the last clear.
     static int buttonSounds() {
         int count = 0;
@@ -207,8 +167,6 @@ protected:
                 texts.push_back(warning->getLabel() ? warning->getLabel()->getString() : "");
         return texts;
     }
-
-    testsupport::MemoryProtectedStorage storage;
 };
 
 }  // namespace castletest

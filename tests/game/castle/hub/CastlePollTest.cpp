@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <thread>
 
+#include "engine/net/HttpClient.h"
 #include "tests/game/castle/CastleFixture.h"
 #include "tests/server/ScopedTestGameServer.h"
 
@@ -16,11 +14,9 @@ using testserver::ScopedTestGameServer;
 // The castle's info request and restore poll against the loopback server.
 class CastlePollTest : public CastleTest {
 protected:
-    static constexpr const char* kSettle = "/__settle";
-
     void SetUp() override {
         CastleTest::SetUp();
-        engine::HttpClient::destroyInstance();
+        useNetwork(server.baseUrl() + "/__settle");
         engine::HttpClient::getInstance()->setTimeoutForConnectMillis(5000);
         engine::HttpClient::getInstance()->setTimeoutForReadMillis(5000);
         HttpPost::setBaseUrl(server.baseUrl().c_str());
@@ -32,22 +28,6 @@ protected:
             R"({"prefix": "td", "rules": [{"match": "info/get", "args": {"usersn": "10001"},
                 "reply": {"code": "200", "id": "6", "data": {)" +
             data + "}}}]}"));
-    }
-
-    // Every request sent so far has been answered and handled.
-    bool settle() {
-        auto done = std::make_shared<bool>(false);
-        auto* request = new engine::HttpRequest();
-        request->setUrl(server.baseUrl() + kSettle);
-        request->setResponseCallback([done](engine::HttpResponse*) { *done = true; });
-        const bool sent = engine::HttpClient::getInstance()->send(request);
-        request->release();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (sent && !*done && std::chrono::steady_clock::now() < end) {
-            frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return sent && *done;
     }
 
     size_t infoRequests() {
@@ -63,7 +43,7 @@ protected:
             const size_t before = server->requestCount();
             frame();
             if (engine::HttpClient::getInstance()->transfersInFlight() > 0 || server->requestCount() != before) {
-                ASSERT_TRUE(settle());
+                ASSERT_TRUE(flush());
             }
         }
     }
