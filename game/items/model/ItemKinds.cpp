@@ -12,8 +12,9 @@ namespace itemkinds {
 namespace {
 
 const ItemType kTypes[] = {
-    {1, "武器", "攻击", "命中"}, {2, "盔甲", "防御", "气血"}, {3, "坐骑", "气血", "闪避"},
-    {4, "兵书", "闪避", "防御"}, {5, "饰品", "命中", "攻击"},
+    {1, "武器", "攻击", "命中", kAttack, kHit},   {2, "盔甲", "防御", "气血", kDefence, kHealth},
+    {3, "坐骑", "气血", "闪避", kHealth, kDodge}, {4, "兵书", "闪避", "防御", kDodge, kDefence},
+    {5, "饰品", "命中", "攻击", kHit, kAttack},
 };
 
 const GemKind kGemKinds[kGemKindCount] = {

@@ -15,11 +15,16 @@ constexpr int kSlotCount = 5;
 constexpr int kMinGemQuality = 1;
 constexpr int kMaxGemQuality = 6;
 
+// Stats a gem raises; also the order of the equipment screen's differences.
+enum Stat { kAttack, kDefence, kCounter, kHit, kHealth, kDodge, kCritical, kStatCount };
+
 struct ItemType {
     int type;
     const char* caption;
     const char* stat1;
     const char* stat2;
+    Stat firstStat;
+    Stat secondStat;
 };
 
 // Null for a type outside 1-5.
@@ -29,9 +34,6 @@ int slotOfType(int type);
 
 // The name colour of qualities 11-14; false for any other quality.
 bool qualityColor(int quality, engine::Color3B& out);
-
-// Stats a gem raises; also the order of the equipment screen's differences.
-enum Stat { kAttack, kDefence, kCounter, kHit, kHealth, kDodge, kCritical, kStatCount };
 
 struct GemKind {
     int kind;
