@@ -57,8 +57,7 @@ std::string format(const char* pattern, int value) {
 
 }  // namespace
 
-const Point CEquipmentInfomation::kSocketPicturePositions[3] = {Point(-100, -44), Point(-100, -76),
-                                                                 Point(-100, -108)};
+const Point CEquipmentInfomation::kSocketPicturePositions[3] = {Point(-100, -44), Point(-100, -76), Point(-100, -108)};
 
 CEquipmentInfomation* CEquipmentInfomation::create() { return createWithInit<CEquipmentInfomation>(); }
 
@@ -144,9 +143,9 @@ int CEquipmentInfomation::createInfomation(int mode) {
 }
 
 void CEquipmentInfomation::updateInfomation(Texture2D* texture, const std::string& name, int type, int quality,
-                                            int /*extra*/, int stat1, int stat2, int price, int level,
-                                            int socket1Kind, int socket1Quality, int socket2Kind, int socket2Quality,
-                                            int socket3Kind, int socket3Quality, int id, int ingotPrice) {
+                                            int /*extra*/, int stat1, int stat2, int price, int level, int socket1Kind,
+                                            int socket1Quality, int socket2Kind, int socket2Quality, int socket3Kind,
+                                            int socket3Quality, int id, int ingotPrice) {
     m_name = name;
     m_bSold = false;
     m_bBought = false;

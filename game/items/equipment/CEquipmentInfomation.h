@@ -110,10 +110,10 @@ private:
     engine::LabelTTF* m_pPriceCaption = nullptr;
     engine::LabelTTF* m_pPrice = nullptr;
     engine::LabelTTF* m_pSocketLabel[3] = {nullptr, nullptr, nullptr};
-    CGem* m_pSocketGem[3] = {nullptr, nullptr, nullptr};                   // owned
-    engine::Sprite* m_pEmptySocket[3] = {nullptr, nullptr, nullptr};       // children while shown
-    std::map<int, std::string> m_emptySocketNames;                         // gem kind -> picture
-    std::map<int, engine::Texture2D*> m_emptySocketTextures;               // gem kind -> its texture
+    CGem* m_pSocketGem[3] = {nullptr, nullptr, nullptr};              // owned
+    engine::Sprite* m_pEmptySocket[3] = {nullptr, nullptr, nullptr};  // children while shown
+    std::map<int, std::string> m_emptySocketNames;                    // gem kind -> picture
+    std::map<int, engine::Texture2D*> m_emptySocketTextures;          // gem kind -> its texture
     int m_iMode = -1;
     engine::MenuItemImage* m_pButton = nullptr;
     engine::Menu* m_pMenu = nullptr;

@@ -138,7 +138,8 @@ bool CEquipmentMenu::init() {
     buildView();
 
     NotificationCenter* centre = NotificationCenter::getInstance();
-    centre->addObserver(this, callfuncO_selector(CEquipmentMenu::onEquipItem), CEquipmentInfomation::kEquipNotification);
+    centre->addObserver(this, callfuncO_selector(CEquipmentMenu::onEquipItem),
+                        CEquipmentInfomation::kEquipNotification);
     centre->addObserver(this, callfuncO_selector(CEquipmentMenu::onUnEquipItem),
                         CEquipmentInfomation::kUnequipNotification);
     m_iPage = 0;
@@ -350,7 +351,8 @@ void CEquipmentMenu::onBag(const Json::Value& data) {
         std::string text;
         if (!stringMember(data, std::to_string(k).c_str(), text)) continue;
         ItemFields fields;
-        if (!ItemString::parse(text, ItemString::Form::Bag, fields)) log("CEquipmentMenu: short item \"%s\"", text.c_str());
+        if (!ItemString::parse(text, ItemString::Form::Bag, fields))
+            log("CEquipmentMenu: short item \"%s\"", text.c_str());
         RubbishBin::getInstance()->addTexturePathToBin(fields.picture);
         CItem* piece = CItem::create(fields);
         const int j = static_cast<int>(m_bag.size());
@@ -515,7 +517,8 @@ void CEquipmentMenu::setHeroStats(const CHeroInfomation& hero) {
     }
     m_derived[0] = static_cast<float>(c.attack) * 0.8f;
     m_derived[1] = (static_cast<float>(c.health + c.defence) / 31360.0f + 0.24f) * 100.0f;
-    m_derived[2] = static_cast<float>((static_cast<double>(static_cast<float>(c.dodge + c.hit) / 18000.0f) + 0.1) * 100.0);
+    m_derived[2] =
+        static_cast<float>((static_cast<double>(static_cast<float>(c.dodge + c.hit) / 18000.0f) + 0.1) * 100.0);
     char text[64];
     std::snprintf(text, sizeof text, "+%d", static_cast<int>(m_derived[0]));
     m_derivedLabels[0]->setString(text);
@@ -602,8 +605,8 @@ void CEquipmentMenu::onEquipItem(Ref* /*object*/) {
         std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=%d&newid=%d", user.c_str(),
                       hero.card.id, worn->id, piece.m_id);
     } else {
-        std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=0&newid=%d", user.c_str(),
-                      hero.card.id, piece.m_id);
+        std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=0&newid=%d", user.c_str(), hero.card.id,
+                      piece.m_id);
     }
     EquipRequest request;
     request.heroId = hero.card.id;
@@ -639,8 +642,8 @@ void CEquipmentMenu::onUnEquipItem(Ref* /*object*/) {
 void CEquipmentMenu::showPopUp(CEquipmentInfomation* popUp, const CItem& piece) {
     if (!popUp) return;
     popUp->updateInfomation(piece.m_pIcon ? piece.m_pIcon->getTexture() : nullptr, piece.m_name, piece.m_type,
-                            piece.m_quality, piece.m_extra, piece.m_stat1, piece.m_stat2, piece.m_price,
-                            piece.m_level, piece.m_socketKind[0], piece.m_socketQuality[0], piece.m_socketKind[1],
+                            piece.m_quality, piece.m_extra, piece.m_stat1, piece.m_stat2, piece.m_price, piece.m_level,
+                            piece.m_socketKind[0], piece.m_socketQuality[0], piece.m_socketKind[1],
                             piece.m_socketQuality[1], piece.m_socketKind[2], piece.m_socketQuality[2], piece.m_id, 0);
 }
 

@@ -39,7 +39,8 @@ CHeroInfomation::~CHeroInfomation() {
 }
 
 const char* CHeroInfomation::kindName(int kind) {
-    static const char* const kNames[] = {"庞涓", "廉颇", "王翦", "荆轲", "李牧", "蔺相如", "田单", "赵奢", "白起", "吴起"};
+    static const char* const kNames[] = {"庞涓",   "廉颇", "王翦", "荆轲", "李牧",
+                                         "蔺相如", "田单", "赵奢", "白起", "吴起"};
     return kind >= 7469 && kind <= 7478 ? kNames[kind - 7469] : "";
 }
 

@@ -95,7 +95,8 @@ bool ItemString::parse(const std::string& text, Form form, ItemFields& out) {
 }
 
 bool GemStack::parse(const std::string& text, GemStack& out) {
-    const std::vector<std::string> fields = splitFields(ItemString::cutAtCharBoundary(text, ItemString::kMaxInventoryBytes));
+    const std::vector<std::string> fields =
+        splitFields(ItemString::cutAtCharBoundary(text, ItemString::kMaxInventoryBytes));
     auto number = [&](size_t i) { return i < fields.size() ? ItemString::toInt(fields[i]) : 0; };
     GemStack stack;
     stack.id = number(0);

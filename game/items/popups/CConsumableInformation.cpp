@@ -66,9 +66,9 @@ int CConsumableInformation::createInfomation(int mode) {
     const std::string pressed = buy ? "GouMai_button_click.png" : "ShiYong_button_click.png";
     RubbishBin::getInstance()->addTexturePathToBin(normal);
     RubbishBin::getInstance()->addTexturePathToBin(pressed);
-    m_pButton = MenuItemImage::create(normal, pressed, this,
-                                      buy ? menu_selector(CConsumableInformation::purchaseItem)
-                                          : menu_selector(CConsumableInformation::useItem));
+    m_pButton = MenuItemImage::create(
+        normal, pressed, this,
+        buy ? menu_selector(CConsumableInformation::purchaseItem) : menu_selector(CConsumableInformation::useItem));
     m_pMenu = Menu::create();
     m_pMenu->setPosition(Point(0, 0));
     if (m_pButton) {

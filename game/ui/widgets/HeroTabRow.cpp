@@ -17,8 +17,8 @@ void fitWindow(Node* node) {
 
 }  // namespace
 
-HeroTabRow* HeroTabRow::create(Tab current, const std::string& markPicture, const Point& markPosition,
-                               unsigned shown, Handler handler) {
+HeroTabRow* HeroTabRow::create(Tab current, const std::string& markPicture, const Point& markPosition, unsigned shown,
+                               Handler handler) {
     return createWithInit<HeroTabRow>(current, markPicture, markPosition, shown, std::move(handler));
 }
 

@@ -58,8 +58,8 @@ TEST_F(EquipmentMenuTest, LoadsHeroesSlotsAndBag) {
     useServer();
     CEquipmentMenu* menu = open();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(sent(), (std::vector<std::string>{"/?ct=info&ac=hero&usersn=10001",
-                                                "/?ct=info&ac=equipment&usersn=10001&id=1"}));
+    EXPECT_EQ(sent(),
+              (std::vector<std::string>{"/?ct=info&ac=hero&usersn=10001", "/?ct=info&ac=equipment&usersn=10001&id=1"}));
     ASSERT_EQ(menu->heroes().size(), 2u);
     EXPECT_EQ(menu->getSelectedHero(), 0);
     EXPECT_EQ(menu->getNameLabel()->getString(), "蔺相如");
@@ -301,17 +301,23 @@ TEST_F(EquipmentMenuTest, StatComparisonAgainstEmptyAndFilledSlots) {
     struct Case {
         const char* what;
         const char* piece;
-        const char* worn;  // null: the slot is empty
+        const char* worn;                     // null: the slot is empty
         int expected[itemkinds::kStatCount];  // attack, defence, counter, hit, health, dodge, critical
     };
     const Case cases[] = {
         {"book into an empty slot", "1,1,n,4,11,t,0,0,0,30,40,0,0,0,0,0,0", nullptr, {0, 40, 0, 0, 0, 30, 0}},
-        {"weapon over a weapon", "1,1,n,1,11,t,0,0,0,150,30,16,2,0,0,0,0", "2,1,n,1,11,t,0,0,0,100,20,16,1,0,0,0,0",
+        {"weapon over a weapon",
+         "1,1,n,1,11,t,0,0,0,150,30,16,2,0,0,0,0",
+         "2,1,n,1,11,t,0,0,0,100,20,16,1,0,0,0,0",
          {65, 0, 0, 10, 0, 0, 0}},
         {"a gem of another stat", "1,1,n,3,11,t,0,0,0,10,10,31,1,18,1,0,0", nullptr, {0, 0, 3, 0, 10, 10, 5}},
-        {"a weaker piece loses", "1,1,n,2,11,t,0,0,0,10,100,0,0,0,0,0,0", "2,1,n,2,11,t,0,0,0,40,300,19,1,0,0,0,0",
+        {"a weaker piece loses",
+         "1,1,n,2,11,t,0,0,0,10,100,0,0,0,0,0,0",
+         "2,1,n,2,11,t,0,0,0,40,300,19,1,0,0,0,0",
          {0, -30, 0, -8, -200, 0, 0}},
-        {"empty and unknown sockets add nothing", "1,1,n,5,11,t,0,0,0,5,6,16,0,99,3,0,0", nullptr,
+        {"empty and unknown sockets add nothing",
+         "1,1,n,5,11,t,0,0,0,5,6,16,0,99,3,0,0",
+         nullptr,
          {6, 0, 0, 5, 0, 0, 0}},
         {"a type without a slot", "1,1,n,9,11,t,0,0,0,5,6,16,1,0,0,0,0", nullptr, {10, 0, 0, 0, 0, 0, 0}},
     };

@@ -92,8 +92,8 @@ protected:
 
     // The real HTTP client against a loopback server of this scenario.
     void useServer(const char* scenario = "items.json") {
-        m_server = std::make_unique<testserver::ScopedTestGameServer>(
-            testserver::ScopedTestGameServer::fixture(scenario));
+        m_server =
+            std::make_unique<testserver::ScopedTestGameServer>(testserver::ScopedTestGameServer::fixture(scenario));
         engine::HttpClient::destroyInstance();
         engine::HttpClient::getInstance()->setTimeoutForConnectMillis(5000);
         engine::HttpClient::getInstance()->setTimeoutForReadMillis(5000);

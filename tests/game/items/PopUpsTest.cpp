@@ -37,7 +37,8 @@ protected:
         return panel;
     }
     static void fill(CEquipmentInfomation* panel, int quality, int s1k, int s1q, int s2k, int s2q, int s3k, int s3q) {
-        panel->updateInfomation(nullptr, "玄铁剑", 1, quality, 0, 150, 30, 120, 3, s1k, s1q, s2k, s2q, s3k, s3q, 9101, 0);
+        panel->updateInfomation(nullptr, "玄铁剑", 1, quality, 0, 150, 30, 120, 3, s1k, s1q, s2k, s2q, s3k, s3q, 9101,
+                                0);
     }
     static std::string textureOf(engine::Sprite* sprite) {
         return sprite && sprite->getTexture() ? sprite->getTexture()->getKey() : std::string();
@@ -57,8 +58,12 @@ TEST_F(PopUpsTest, EquipmentPanelButtonByMode) {
         int mode;
         const char* picture;  // null: no button
     };
-    const Row rows[] = {{0, "ZhuangBei_button.png"}, {1, "MaiChu_button.png"}, {2, "GouMai_button.png"},
-                        {3, "XieXia_button.png"},    {-1, nullptr},          {4, nullptr}};
+    const Row rows[] = {{0, "ZhuangBei_button.png"},
+                        {1, "MaiChu_button.png"},
+                        {2, "GouMai_button.png"},
+                        {3, "XieXia_button.png"},
+                        {-1, nullptr},
+                        {4, nullptr}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.mode);
         CEquipmentInfomation* panel = equipmentPanel(row.mode);
@@ -196,7 +201,7 @@ TEST_F(PopUpsTest, ConsumableButtonByModeAndType) {
         bool shown;
         const char* picture;
     };
-    const Row rows[] = {{0, 4, true, "ShiYong_button.png"}, {0, 6, false, "ShiYong_button.png"},
+    const Row rows[] = {{0, 4, true, "ShiYong_button.png"},  {0, 6, false, "ShiYong_button.png"},
                         {0, 5, false, "ShiYong_button.png"}, {0, 7, false, "ShiYong_button.png"},
                         {0, 0, false, "ShiYong_button.png"}, {0, 1, true, "ShiYong_button.png"},
                         {1, 6, true, "GouMai_button.png"},   {1, 0, true, "GouMai_button.png"}};

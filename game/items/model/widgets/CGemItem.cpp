@@ -55,8 +55,8 @@ void CGemItem::build(Sprite* icon, bool withFrame, float countHeight) {
         m_pIcon->setAnchorPoint(Point(0, 0));
         addChild(m_pIcon, 13);
     }
-    m_pCountLabel = LabelTTF::create("", "Arial-BoldMT", 20, Size(76, countHeight), TextHAlignment::RIGHT,
-                                     TextVAlignment::BOTTOM);
+    m_pCountLabel =
+        LabelTTF::create("", "Arial-BoldMT", 20, Size(76, countHeight), TextHAlignment::RIGHT, TextVAlignment::BOTTOM);
     if (m_pCountLabel) {
         m_pCountLabel->setPosition(Point(34, 14));
         addChild(m_pCountLabel, 14);

@@ -13,8 +13,8 @@ class Texture2D;
 // One gem stack in a gem grid; autoreleased by its factories.
 class CGemItem : public engine::Layer {
 public:
-    static CGemItem* create(const std::string& icon, int id, const std::string& name, int kind, int quality,
-                            int value, int count, bool withFrame);
+    static CGemItem* create(const std::string& icon, int id, const std::string& name, int kind, int quality, int value,
+                            int count, bool withFrame);
     static CGemItem* create(engine::Texture2D* texture, int id, const std::string& name, int kind, int quality,
                             int value, int count, bool withFrame);
 

@@ -11,9 +11,8 @@
 using namespace engine;
 
 CItem* CItem::create(int id, const std::string& icon, const std::string& name, int type, int quality,
-                     const std::string& text, int extra, int level, float price, int stat1, int stat2,
-                     int socket1Kind, int socket1Quality, int socket2Kind, int socket2Quality, int socket3Kind,
-                     int socket3Quality) {
+                     const std::string& text, int extra, int level, float price, int stat1, int stat2, int socket1Kind,
+                     int socket1Quality, int socket2Kind, int socket2Quality, int socket3Kind, int socket3Quality) {
     auto* item = new CItem();
     item->init();
     item->setData(id, icon, name, type, quality, text, extra, level, price, stat1, stat2, socket1Kind, socket1Quality,
