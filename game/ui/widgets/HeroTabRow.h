@@ -52,6 +52,7 @@ public:
 protected:
     HeroTabRow() = default;
     friend struct engine::Factory;
+    using engine::Layer::init;
     bool init(Tab current, const std::string& markPicture, const engine::Point& markPosition, unsigned shown,
               Handler handler);
 
