@@ -10,6 +10,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/IMEDispatcher.h"
+#include "game/ui/layout/ScreenLayout.h"
 #include "host/SceneDump.h"
 
 namespace {
@@ -100,7 +101,8 @@ void HostRunner::setUp(const HostOptions& options) {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));
-    director->setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ExactFit);
+    director->setDesignResolutionSize(ScreenLayout::kDesignWidth, ScreenLayout::kDesignHeight,
+                                      engine::ResolutionPolicy::ExactFit);
     director->setAnimationInterval(kFrameInterval);
     m_realStart = wallSeconds();
 }

@@ -2,13 +2,17 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/MainThreadQueue.h"
+#include "engine/net/HttpClient.h"
 
 namespace fuzzsupport {
 namespace {
@@ -64,6 +68,18 @@ bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
     if (!file) return false;
     const bool ok = size == 0 || std::fwrite(data, 1, size, file) == size;
     return std::fclose(file) == 0 && ok;
+}
+
+void deliverReplies() {
+    engine::HttpClient* client = engine::HttpClient::getInstance();
+    engine::MainThreadQueue* queue = engine::MainThreadQueue::getInstance();
+    // A delivered answer may send another request: a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 500 && client->transfersInFlight() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        queue->drain();
+        if (client->transfersInFlight() == 0) break;
+    }
 }
 
 void endOfInput() {

@@ -23,6 +23,11 @@ std::string writableDir();
 // Writes the bytes to path (truncating it). False when the file cannot be written.
 bool writeFile(const std::string& path, const uint8_t* data, size_t size);
 
+// Waits (up to two seconds) until every request the input made has been
+// answered by the transport and handed to the main thread, then delivers the
+// answers, so that nothing an input allocated is still in flight when it ends.
+void deliverReplies();
+
 // Releases what the input autoreleased (the director drains after every frame).
 void endOfInput();
 

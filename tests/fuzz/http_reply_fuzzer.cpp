@@ -125,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     response->release();
 
     // Deliver any answer of a request the reply made, then drop the screens.
-    engine::MainThreadQueue::getInstance()->drain();
+    fuzzsupport::deliverReplies();
     engine::Director::getInstance()->reset();
     DataModel::getModel()->reset();
     fuzzsupport::endOfInput();

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         response->release();
         director->mainLoop(1.0 / 60.0);
     }
-    engine::MainThreadQueue::getInstance()->drain();
+    fuzzsupport::deliverReplies();
     director->reset();
     fuzzsupport::endOfInput();
     return 0;

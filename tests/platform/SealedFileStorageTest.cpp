@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -105,6 +106,20 @@ TEST_F(SealedFileStorageTest, OddRecordNamesStayInsideTheRecordFolder) {
     ASSERT_TRUE(store.load("../escape", secret));
     EXPECT_EQ(secret, "x");
     EXPECT_FALSE(store.load("missing", secret));
+}
+
+TEST_F(SealedFileStorageTest, NamesWithALeadingDotAreEncoded) {
+    for (const std::string name : {"..", ".hidden"}) {
+        SCOPED_TRACE(name);
+        auto store = make();
+        EXPECT_TRUE(store.save(name, "secret of " + name));
+        std::string secret;
+        EXPECT_TRUE(store.load(name, secret));
+        EXPECT_EQ(secret, "secret of " + name);
+        for (const auto& entry : std::filesystem::directory_iterator(dir + "/protected")) {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        }
+    }
 }
 
 }  // namespace

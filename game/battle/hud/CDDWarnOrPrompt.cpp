@@ -13,9 +13,9 @@
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "game/battle/anim/cAnimationStall.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -24,9 +24,6 @@ CDDWarnOrPrompt* CDDWarnOrPrompt::intance = nullptr;
 namespace {
 
 constexpr int kCriticalFlashTag = 1001;
-
-// Full-size art is drawn at half scale on a window 320 pixels high.
-float artScale() { return Director::getInstance()->getWinSizeInPixels().height == 320.0f ? 0.5f : 1.0f; }
 
 }  // namespace
 
@@ -65,7 +62,7 @@ void CDDWarnOrPrompt::popUpWarmToImage(const char* pictureName, const Point& poi
     if (!picture) return;  // the sprite has logged the missing frame
     const int z = static_cast<int>(point.y + 320.0f);
     picture->setPosition(point);
-    picture->setScale(artScale());
+    ScreenLayout::halveOnSmallWindowInPixels({picture});
     parent->addChild(picture, z);
     const float side = Random::next() % 2 == 0 ? 5.0f : -5.0f;
     picture->runAction(
@@ -77,7 +74,7 @@ void CDDWarnOrPrompt::popUpWarmToImage(const char* pictureName, const Point& poi
     if (!flash) return;
     Sprite* effect = Sprite::create();
     effect->setPosition(point);
-    effect->setScale(artScale());
+    ScreenLayout::halveOnSmallWindowInPixels({effect});
     parent->addChild(effect, z, kCriticalFlashTag);
     effect->runAction(Sequence::create(
         Animate::create(flash), CallFuncN::create(this, callfuncN_selector(CDDWarnOrPrompt::moveToVanishToImage))));
@@ -95,7 +92,7 @@ void CDDWarnOrPrompt::popUpAnim(const char* animationName, const Point& point) {
     Sprite* sprite = Sprite::createWithSpriteFrameName("null_8X8.png");
     if (!sprite) return;
     sprite->setPosition(point);
-    sprite->setScale(artScale());
+    ScreenLayout::halveOnSmallWindowInPixels({sprite});
     parent->addChild(sprite, static_cast<int>(point.y));
     sprite->runAction(Sequence::create(Animate::create(animation),
                                        CallFuncN::create(this, callfuncN_selector(CDDWarnOrPrompt::popUpAnimDone))));
@@ -107,7 +104,7 @@ void CDDWarnOrPrompt::popUpBossWarn(const Point& point) {
     Sprite* warning = Sprite::createWithSpriteFrameName("Boss_Tips.png");
     if (!warning) return;
     warning->setPosition(point);
-    warning->setScale(artScale());
+    ScreenLayout::halveOnSmallWindowInPixels({warning});
     warning->setOpacity(128);
     parent->addChild(warning, static_cast<int>(point.y));
     warning->runAction(Sequence::create(DelayTime::create(0.2f),

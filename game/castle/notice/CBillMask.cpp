@@ -7,15 +7,7 @@
 
 using namespace engine;
 
-CBillMask* CBillMask::create() {
-    auto* mask = new CBillMask();
-    if (!mask->init()) {
-        delete mask;
-        return nullptr;
-    }
-    mask->autorelease();
-    return mask;
-}
+CBillMask* CBillMask::create() { return engine::createWithInit<CBillMask>(); }
 
 void CBillMask::setWH() {
     const Director* director = Director::getInstance();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/nodes/Sprite.h"
 
@@ -24,6 +25,7 @@ public:
     void visit() override;
 
 protected:
+    friend struct engine::Factory;
     CBillMask() = default;
 
 private:

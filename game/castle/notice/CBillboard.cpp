@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/director/Director.h"
 #include "engine/director/Touch.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -13,6 +11,7 @@
 #include "game/castle/notice/CBillMask.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/server/HttpPost.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -26,18 +25,10 @@ constexpr float kTitleHeight = 100.0f;
 
 }  // namespace
 
-CBillboard* CBillboard::create() {
-    auto* board = new CBillboard();
-    if (!board->init()) {
-        delete board;
-        return nullptr;
-    }
-    board->autorelease();
-    return board;
-}
+CBillboard* CBillboard::create() { return engine::createWithInit<CBillboard>(); }
 
 bool CBillboard::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     scheduleOnce(schedule_selector(CBillboard::GetData), 0.0f);
     initUI();
     setTouchEnabled(true);
@@ -45,14 +36,15 @@ bool CBillboard::init() {
 }
 
 void CBillboard::initUI() {
-    setContentSize(Size(960.0f, 640.0f));
+    setContentSize(Size(ScreenLayout::kDesignWidth, ScreenLayout::kDesignHeight));
     setAnchorPoint(Point(0.0f, 0.0f));
 
     m_pBackground = Sprite::create("GuanFangGongGao_bj.png");
     if (m_pBackground) {
         m_pBackground->setAnchorPoint(Point(0.0f, 0.0f));
         m_pBackground->setPosition(Point(0.0f, 0.0f));
-        m_pBackground->setScale(Director::getInstance()->getFrameSize().height == 320.0f ? 1.0f : 2.0f);
+        m_pBackground->setScale(2.0f);
+        ScreenLayout::halveOnSmallFrame({m_pBackground});
         addChild(m_pBackground);
     }
 
@@ -121,10 +113,6 @@ void CBillboard::closeLayer(Ref* /*sender*/) {
     removeFromParentAndCleanup(true);
 }
 
-void CBillboard::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
 bool CBillboard::ccTouchBegan(Touch* touch) {
     m_lastTouch = touch->getLocation();
     return true;
@@ -138,5 +126,3 @@ void CBillboard::ccTouchMoved(Touch* touch) {
     const float top = std::min(std::max(m_pTextLabel->getPositionY() + dy, kTextTop), m_fTextHeight + kTextBottomLimit);
     m_pTextLabel->setPositionY(top);
 }
-
-void CBillboard::ccTouchEnded(Touch* /*touch*/) {}

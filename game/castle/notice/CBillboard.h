@@ -3,8 +3,9 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
+#include "game/ui/widgets/ModalLayer.h"
 
 namespace engine {
 class HttpResponse;
@@ -20,9 +21,8 @@ class CBillMask;
 // The official notice over the title screen: "/placard.txt" fetched as plain
 // text, shown in a clipped band and dragged up and down. OK and close remove
 // the board once the reply has arrived. Swallows every touch while shown.
-class CBillboard : public engine::Layer {
+class CBillboard : public ModalLayer {
 public:
-    static constexpr int kTouchPriority = -128;
     // Top left corner of the text, and the lowest its bottom may rise to.
     static constexpr float kTextLeft = 185.0f;
     static constexpr float kTextTop = 470.0f;
@@ -40,11 +40,9 @@ public:
     // OK and close: remove the board, once the reply is in.
     void closeLayer(engine::Ref* sender);
 
-    // Targeted at -128, swallowing; a drag moves the text.
-    void registerWithTouchDispatcher() override;
+    // Swallowing, as every modal layer; a drag moves the text.
     bool ccTouchBegan(engine::Touch* touch) override;
     void ccTouchMoved(engine::Touch* touch) override;
-    void ccTouchEnded(engine::Touch* touch) override;
 
     // Height in points of a text of `bytes` bytes with `lineBreaks` line
     // breaks: 84 bytes a line of the 600-point box, 38 points a line.
@@ -58,6 +56,7 @@ public:
     engine::Sprite* getBackground() const { return m_pBackground; }
 
 protected:
+    friend struct engine::Factory;
     CBillboard() = default;
 
 private:

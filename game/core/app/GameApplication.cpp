@@ -9,6 +9,7 @@
 #include "game/core/audio/FFSoundManager.h"
 #include "game/core/server/HttpPost.h"
 #include "game/core/title/GameHomeLayer.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 GameApplication::~GameApplication() {
     HttpPost::destroyInstance();
@@ -20,21 +21,22 @@ bool GameApplication::applicationDidFinishLaunching() {
     const engine::Size frame = director->getFrameSize();
 
     // Full-size art above 320 pixels, the half-size set at 320 and below.
-    if (frame.height > 320.0f) {
+    if (frame.height > ScreenLayout::kSmallHeight) {
         engine::FileUtils::getInstance()->setSearchPaths({"hd", "sd"});
-        director->setContentScaleFactor(640.0f / 640.0f);
+        director->setContentScaleFactor(1.0f);
     } else {
         engine::FileUtils::getInstance()->setSearchPaths({"sd"});
-        director->setContentScaleFactor(320.0f / 640.0f);
+        director->setContentScaleFactor(ScreenLayout::kSmallHeight / ScreenLayout::kDesignHeight);
     }
-    director->setDesignResolutionSize(960.0f, 640.0f, engine::ResolutionPolicy::ExactFit);
+    director->setDesignResolutionSize(ScreenLayout::kDesignWidth, ScreenLayout::kDesignHeight,
+                                      engine::ResolutionPolicy::ExactFit);
     if (g_bTestVersion) director->setDisplayStats(true);
     director->setAnimationInterval(1.0 / 60.0);
 
     FFSoundManager::getIntance()->preload();
 
     director->runWithScene(GameHomeLayer::scene());
-    g_bRetinaDisplay = director->getWinSizeInPixels().height != 320.0f;
+    g_bRetinaDisplay = !ScreenLayout::isSmallWindowInPixels();
     return true;
 }
 

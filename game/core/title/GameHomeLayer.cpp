@@ -29,6 +29,7 @@
 #include "game/core/title/RegisterScene.h"
 #include "game/core/title/SetUserNameScene.h"
 #include "game/ui/dialogs/myPopUpMenu.h"
+#include "game/ui/layout/ScreenLayout.h"
 #include "platform/ProtectedStorage.h"
 
 using namespace engine;
@@ -44,15 +45,6 @@ const char* const kTitleTextures[] = {
     "ZhangHaoDengLu_button.png",
     "ZhangHaoDengLu_button_click.png",
 };
-
-Point windowMiddle() {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width / 2.0f, win.height / 2.0f);
-}
-
-void halveOnSmallWindow(Node* node) {
-    if (node && LogInRoRegister::isSmallWindow()) node->setScale(node->getScale() * 0.5f);
-}
 
 // Background music in a loop, paused at once while the music switch is off.
 void playBackgroundMusic(const char* file) {
@@ -98,15 +90,7 @@ Scene* GameHomeLayer::scene() {
     return scene;
 }
 
-GameHomeLayer* GameHomeLayer::create() {
-    auto* layer = new GameHomeLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameHomeLayer* GameHomeLayer::create() { return engine::createWithInit<GameHomeLayer>(); }
 
 GameHomeLayer::~GameHomeLayer() {
     if (m_initialised) {
@@ -123,18 +107,18 @@ bool GameHomeLayer::init() {
 
     playBackgroundMusic("BGM10001.mp3");
 
-    const Point middle = windowMiddle();
+    const Point middle = ScreenLayout::windowMiddle();
     m_pBackground = Sprite::create("DengLu_bj.jpg");
     if (m_pBackground) {
         m_pBackground->setPosition(middle);
-        halveOnSmallWindow(m_pBackground);
+        ScreenLayout::halveOnSmallFrame({m_pBackground});
         addChild(m_pBackground, kBackgroundZ);
     }
     m_pLogo = Sprite::create("logo.png");
     if (m_pLogo) {
         m_pLogo->setAnchorPoint(Point(0.5f, 0.5f));
         m_pLogo->setPosition(middle);
-        halveOnSmallWindow(m_pLogo);
+        ScreenLayout::halveOnSmallFrame({m_pLogo});
         addChild(m_pLogo);
     }
 
@@ -147,7 +131,7 @@ bool GameHomeLayer::init() {
                                            menu_selector(GameHomeLayer::rapidToGame));
     if (m_pStartButton) {
         m_pStartButton->setPosition(channelBuild ? Point(480, 260) : Point(290, 260));
-        halveOnSmallWindow(m_pStartButton);
+        ScreenLayout::halveOnSmallFrame({m_pStartButton});
         menu->addChild(m_pStartButton);
     }
     m_pLoginButton = MenuItemImage::create("ZhangHaoDengLu_button.png", "ZhangHaoDengLu_button_click.png", this,
@@ -155,7 +139,7 @@ bool GameHomeLayer::init() {
     if (m_pLoginButton) {
         m_pLoginButton->setPosition(Point(670, 260));
         m_pLoginButton->setVisible(!channelBuild);
-        halveOnSmallWindow(m_pLoginButton);
+        ScreenLayout::halveOnSmallFrame({m_pLoginButton});
         menu->addChild(m_pLoginButton);
     }
     m_pHomeLayer->addChild(menu, kMenuZ);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/IMEDelegate.h"
 #include "game/ui/dialogs/DDWarningProp.h"
@@ -100,6 +101,7 @@ public:
     CBillboard* getBillboard() const { return m_pBillboard; }
 
 protected:
+    friend struct engine::Factory;
     GameHomeLayer() = default;
 
 private:

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -22,6 +21,7 @@
 #include "game/core/stores/SqlRows.h"
 #include "game/core/title/GameHomeLayer.h"
 #include "game/ui/dialogs/DDWarningMenu.h"
+#include "game/ui/layout/ScreenLayout.h"
 #include "platform/ProtectedStorage.h"
 
 using namespace engine;
@@ -29,15 +29,6 @@ using namespace engine;
 namespace {
 
 const char* const kSettingsDb = "SetingSound.db";
-
-Point windowMiddle() {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width / 2.0f, win.height / 2.0f);
-}
-
-void halveOnSmallWindow(Node* node) {
-    if (node && LogInRoRegister::isSmallWindow()) node->setScale(node->getScale() * 0.5f);
-}
 
 EditBox* createBox(const Point& position, EditBoxDelegate* delegate, bool password) {
     EditBox* box = EditBox::create(Size(300.0f, 40.0f), Scale9Sprite::create("canClick.png"));
@@ -72,8 +63,6 @@ void copyOut(const std::string& value, char* out) {
 
 }  // namespace
 
-bool LogInRoRegister::isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
-
 EditBox* LogInRoRegister::createNameBox(const Point& position, EditBoxDelegate* delegate) {
     return createBox(position, delegate, false);
 }
@@ -90,22 +79,14 @@ Scene* LogInRoRegister::scene() {
     return scene;
 }
 
-LogInRoRegister* LogInRoRegister::create() {
-    auto* layer = new LogInRoRegister();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LogInRoRegister* LogInRoRegister::create() { return engine::createWithInit<LogInRoRegister>(); }
 
 bool LogInRoRegister::init() {
     if (!Layer::init()) return false;
 
     if (Sprite* frame = Sprite::create("ZhangHao_Kuang.png")) {
-        frame->setPosition(windowMiddle());
-        halveOnSmallWindow(frame);
+        frame->setPosition(ScreenLayout::windowMiddle());
+        ScreenLayout::halveOnSmallFrame({frame});
         addChild(frame);
     }
 
@@ -128,7 +109,7 @@ bool LogInRoRegister::init() {
         MenuItemImage* item = MenuItemImage::create(b.normal, b.pressed, this, b.handler);
         if (!item) continue;
         item->setPosition(b.position);
-        halveOnSmallWindow(item);
+        ScreenLayout::halveOnSmallFrame({item});
         m_pMenu->addChild(item);
     }
     addChild(m_pMenu, 4);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBoxDelegate.h"
@@ -55,10 +56,9 @@ public:
     static engine::EditBox* createPasswordBox(const engine::Point& position, engine::EditBoxDelegate* delegate);
     // A warning dialog on `layer` at z-order 320, (0, 0), with the text.
     static void showWarning(engine::Node* layer, const char* text);
-    // Pictures are drawn at half scale on a window 320 pixels high.
-    static bool isSmallWindow();
 
 protected:
+    friend struct engine::Factory;
     LogInRoRegister() = default;
 
 private:

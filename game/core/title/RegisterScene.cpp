@@ -1,7 +1,6 @@
 #include "game/core/title/RegisterScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
@@ -12,14 +11,11 @@
 #include "game/core/server/CConnectServer.h"
 #include "game/core/title/GameHomeLayer.h"
 #include "game/core/title/LogInRoRegister.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
 namespace {
-
-void halveOnSmallWindow(Node* node) {
-    if (node && LogInRoRegister::isSmallWindow()) node->setScale(node->getScale() * 0.5f);
-}
 
 std::string textOf(const EditBox* box) { return box ? box->getText() : std::string(); }
 
@@ -31,23 +27,14 @@ Scene* RegisterScene::scene() {
     return scene;
 }
 
-RegisterScene* RegisterScene::create() {
-    auto* layer = new RegisterScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+RegisterScene* RegisterScene::create() { return engine::createWithInit<RegisterScene>(); }
 
 bool RegisterScene::init() {
     if (!Layer::init()) return false;
 
     if (Sprite* frame = Sprite::create("ZhuCe_Kuang.png")) {
-        const Size win = Director::getInstance()->getWinSize();
-        frame->setPosition(Point(win.width / 2.0f, win.height / 2.0f));
-        halveOnSmallWindow(frame);
+        frame->setPosition(ScreenLayout::windowMiddle());
+        ScreenLayout::halveOnSmallFrame({frame});
         addChild(frame);
     }
 
@@ -56,13 +43,13 @@ bool RegisterScene::init() {
     if (MenuItemImage* item = MenuItemImage::create("ZhuCeZhangHao_button.png", "ZhuCeZhangHao_button_click.png", this,
                                                     menu_selector(RegisterScene::raoidGame))) {
         item->setPosition(Point(478, 200));
-        halveOnSmallWindow(item);
+        ScreenLayout::halveOnSmallFrame({item});
         m_pMenu->addChild(item);
     }
     if (MenuItemImage* item = MenuItemImage::create("s_back_click.png", "s_back_click.png", this,
                                                     menu_selector(RegisterScene::backButton))) {
         item->setPosition(Point(764, 472));
-        halveOnSmallWindow(item);
+        ScreenLayout::halveOnSmallFrame({item});
         m_pMenu->addChild(item);
     }
     addChild(m_pMenu, 4);

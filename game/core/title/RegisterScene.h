@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBoxDelegate.h"
 
@@ -32,6 +33,7 @@ public:
     engine::Menu* getMenu() const { return m_pMenu; }
 
 protected:
+    friend struct engine::Factory;
     RegisterScene() = default;
 
 private:

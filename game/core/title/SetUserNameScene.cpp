@@ -1,6 +1,5 @@
 #include "game/core/title/SetUserNameScene.h"
 
-#include "engine/director/Director.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/MenuItemToggle.h"
@@ -12,14 +11,11 @@
 #include "game/core/server/CConnectServer.h"
 #include "game/core/title/GameHomeLayer.h"
 #include "game/core/title/LogInRoRegister.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
 namespace {
-
-void halveOnSmallWindow(Node* node) {
-    if (node && LogInRoRegister::isSmallWindow()) node->setScale(node->getScale() * 0.5f);
-}
 
 // State 0 the plain picture (selected), state 1 the "_click" one.
 MenuItemToggle* createSexToggle(Ref* target, SEL_MenuHandler handler, const char* plain, const char* clicked) {
@@ -37,15 +33,7 @@ Scene* SetUserNameScene::scene() {
     return scene;
 }
 
-SetUserNameScene* SetUserNameScene::create() {
-    auto* layer = new SetUserNameScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+SetUserNameScene* SetUserNameScene::create() { return engine::createWithInit<SetUserNameScene>(); }
 
 SetUserNameScene::~SetUserNameScene() {
     if (m_pBackButton) m_pBackButton->release();
@@ -55,9 +43,8 @@ bool SetUserNameScene::init() {
     if (!Layer::init()) return false;
 
     if (Sprite* background = Sprite::create("NiChengDi.png")) {
-        const Size win = Director::getInstance()->getWinSize();
-        background->setPosition(Point(win.width / 2.0f, win.height / 2.0f));
-        halveOnSmallWindow(background);
+        background->setPosition(ScreenLayout::windowMiddle());
+        ScreenLayout::halveOnSmallFrame({background});
         addChild(background);
     }
 
@@ -68,14 +55,14 @@ bool SetUserNameScene::init() {
                                            menu_selector(SetUserNameScene::startGame));
     if (m_pStartButton) {
         m_pStartButton->setPosition(Point(476, 100));
-        halveOnSmallWindow(m_pStartButton);
+        ScreenLayout::halveOnSmallFrame({m_pStartButton});
         m_pMenu->addChild(m_pStartButton);
     }
     m_pRandomButton =
         MenuItemImage::create("ShaiZi.png", "ShaiZi.png", this, menu_selector(SetUserNameScene::getNewName));
     if (m_pRandomButton) {
         m_pRandomButton->setPosition(Point(694, 204));
-        halveOnSmallWindow(m_pRandomButton);
+        ScreenLayout::halveOnSmallFrame({m_pRandomButton});
         m_pMenu->addChild(m_pRandomButton);
     }
     m_pManToggle =
@@ -84,7 +71,7 @@ bool SetUserNameScene::init() {
         m_pManToggle->setTag(kManTag);
         m_pManToggle->setPosition(Point(260, 426));
         m_pManToggle->setSelectedIndex(1);
-        halveOnSmallWindow(m_pManToggle);
+        ScreenLayout::halveOnSmallFrame({m_pManToggle});
         m_pMenu->addChild(m_pManToggle);
     }
     m_pWomanToggle =
@@ -93,7 +80,7 @@ bool SetUserNameScene::init() {
         m_pWomanToggle->setTag(kWomanTag);
         m_pWomanToggle->setPosition(Point(668, 430));
         m_pWomanToggle->setSelectedIndex(0);
-        halveOnSmallWindow(m_pWomanToggle);
+        ScreenLayout::halveOnSmallFrame({m_pWomanToggle});
         m_pMenu->addChild(m_pWomanToggle);
     }
     m_iSex = kSexWoman;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/EditBoxDelegate.h"
 
@@ -53,6 +54,7 @@ public:
     engine::Menu* getMenu() const { return m_pMenu; }
 
 protected:
+    friend struct engine::Factory;
     SetUserNameScene() = default;
 
 private:

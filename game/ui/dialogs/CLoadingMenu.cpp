@@ -11,15 +11,7 @@ constexpr int kPartsZ = 50;
 
 }  // namespace
 
-CLoadingMenu* CLoadingMenu::create() {
-    CLoadingMenu* layer = new CLoadingMenu();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CLoadingMenu* CLoadingMenu::create() { return engine::createWithInit<CLoadingMenu>(); }
 
 bool CLoadingMenu::init() {
     if (!Layer::init()) return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ public:
     engine::LabelTTF* getLabel() const { return m_pLabel; }
 
 protected:
+    friend struct engine::Factory;
     CLoadingMenu() = default;
 
 private:

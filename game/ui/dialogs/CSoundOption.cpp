@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/MenuItemToggle.h"
@@ -11,23 +9,9 @@
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/channel/ppSKDController.h"
+#include "game/ui/layout/ScreenLayout.h"
 
-namespace {
-
-// Pictures are drawn at half scale on a window 320 pixels high.
-float pictureScale() { return engine::Director::getInstance()->getWinSizeInPixels().height == 320.0f ? 0.5f : 1.0f; }
-
-}  // namespace
-
-CSoundOption* CSoundOption::create() {
-    CSoundOption* layer = new CSoundOption();
-    if (layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
-}
+CSoundOption* CSoundOption::create() { return engine::createWithInit<CSoundOption>(); }
 
 engine::MenuItemToggle* CSoundOption::makeCheckBox(bool ticked, engine::SEL_MenuHandler handler) {
     // State 0 ticked, state 1 not ticked.
@@ -40,16 +24,14 @@ engine::MenuItemToggle* CSoundOption::makeCheckBox(bool ticked, engine::SEL_Menu
 }
 
 bool CSoundOption::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
 
-    const float scale = pictureScale();
     DDPlayMusic* music = DDPlayMusic::getIntance();
 
     m_panel = engine::Sprite::create("XiTongXuanXiang.png");
     if (m_panel) {
         m_panel->setAnchorPoint(engine::Point(0, 0));
         m_panel->setPosition(engine::Point(0, 0));
-        m_panel->setScale(scale);
         addChild(m_panel, 1);
     }
 
@@ -71,7 +53,8 @@ bool CSoundOption::init() {
         m_musicToggle->setPosition(engine::Point(528, 270));
         items.push_back(m_musicToggle);
     }
-    for (engine::MenuItem* item : items) item->setScale(scale);
+    // Every picture at half scale when the window is 320 pixels high.
+    ScreenLayout::halveOnSmallWindowInPixels({m_panel, m_backButton, m_effectToggle, m_musicToggle});
 
     m_menu = engine::Menu::createWithArray(items);
     if (!m_menu) return false;
@@ -81,12 +64,6 @@ bool CSoundOption::init() {
     setTouchEnabled(true);
     return true;
 }
-
-void CSoundOption::registerWithTouchDispatcher() {
-    engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool CSoundOption::ccTouchBegan(engine::Touch* /*touch*/) { return true; }
 
 void CSoundOption::soundSwitch(engine::Ref* /*sender*/) {
     DDPlayMusic* music = DDPlayMusic::getIntance();

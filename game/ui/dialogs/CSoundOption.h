@@ -1,28 +1,22 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/base/Create.h"
+#include "game/ui/widgets/ModalLayer.h"
 
 namespace engine {
 class Menu;
 class MenuItemImage;
 class MenuItemToggle;
 class Sprite;
-class Touch;
 }  // namespace engine
 
 // The castle's options panel: one check box for the effects, one for the
 // music, and a back button. It takes every touch while it is open.
-class CSoundOption : public engine::Layer {
+class CSoundOption : public ModalLayer {
 public:
-    static constexpr int kTouchPriority = -128;
-
     static CSoundOption* create();
     bool init() override;
     std::string getClassName() const override { return "CSoundOption"; }
-
-    void registerWithTouchDispatcher() override;
-    // Claims every touch; the panel's own buttons are asked first.
-    bool ccTouchBegan(engine::Touch* touch) override;
 
     // Check box handlers and the back button.
     void soundSwitch(engine::Ref* sender);
@@ -38,6 +32,7 @@ public:
     engine::Menu* getMenu() const { return m_menu; }
 
 protected:
+    friend struct engine::Factory;
     CSoundOption() = default;
 
 private:

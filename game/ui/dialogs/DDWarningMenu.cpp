@@ -5,7 +5,6 @@
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -17,38 +16,22 @@
 #include "game/core/server/CConnectServer.h"
 #include "game/core/title/GameHomeLayer.h"
 #include "game/ui/dialogs/DDWarningProp.h"
+#include "game/ui/dialogs/DialogParts.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kTouchPriority = -128;
 constexpr int kPartsZ = 50;
 constexpr int kButtonsZ = 51;
 constexpr int kCoverZ = 320;
 constexpr float kToastWait = 1.5f;
 constexpr float kToastFade = 0.5f;
 
-// Layout numbers are in the 960 x 640 design frame.
-Point designPoint(float x, float y) {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width * x / 960.0f, win.height * y / 640.0f);
-}
-
-// Full-size art is drawn at half scale on a window 320 pixels high (in pixels).
-bool isSmallWindow() { return Director::getInstance()->getWinSizeInPixels().height == 320.0f; }
-
 }  // namespace
 
-DDWarningMenu* DDWarningMenu::create() {
-    DDWarningMenu* menu = new DDWarningMenu();
-    if (menu->init()) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
-}
+DDWarningMenu* DDWarningMenu::create() { return engine::createWithInit<DDWarningMenu>(); }
 
 DDWarningMenu* DDWarningMenu::showOn(Node* parent, const char* text, int zOrder, int tag) {
     if (!parent) return nullptr;
@@ -63,7 +46,7 @@ DDWarningMenu* DDWarningMenu::showOn(Node* parent, const char* text, int zOrder,
 DDWarningMenu::~DDWarningMenu() { m_pListener = nullptr; }
 
 bool DDWarningMenu::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     setAnchorPoint(Point(0.5f, 0.5f));
     // The toast fades everything it shows.
     setCascadeOpacityEnabled(true);
@@ -72,47 +55,33 @@ bool DDWarningMenu::init() {
     if (!m_pCoverLayer) return false;
     m_pCoverLayer->setCascadeOpacityEnabled(true);
 
-    m_pBox = Sprite::create("WangLuo_TiShiKuang.png");
-    if (m_pBox) {
-        m_pBox->setPosition(designPoint(480, 360));
-        m_pCoverLayer->addChild(m_pBox, kPartsZ);
-    }
+    m_pBox = DialogParts::addBox(m_pCoverLayer, kPartsZ);
 
     m_pLabel = LabelTTF::create("", "Arial-BoldMT", 20, Size(360, 82), TextHAlignment::LEFT, TextVAlignment::TOP);
     if (m_pLabel) {
-        m_pLabel->setPosition(designPoint(480, 360));
+        m_pLabel->setPosition(ScreenLayout::designPoint(480, 360));
         m_pCoverLayer->addChild(m_pLabel, kPartsZ);
     }
 
-    m_pOkItem = MenuItemImage::create("QueDing_button.png", "QueDing_button_click.png", this,
-                                      menu_selector(DDWarningMenu::transToLoginMenu));
+    m_pOkItem = DialogParts::createOkItem(this, menu_selector(DDWarningMenu::transToLoginMenu));
     m_pOkMenu = Menu::create();
     if (!m_pOkMenu) return false;
     m_pOkMenu->setCascadeOpacityEnabled(true);
     m_pOkMenu->setPosition(Point(0, 0));
     if (m_pOkItem) {
         m_pOkItem->setCascadeOpacityEnabled(true);
-        m_pOkItem->setPosition(designPoint(480, 300));
+        m_pOkItem->setPosition(ScreenLayout::designPoint(480, 300));
         m_pOkMenu->addChild(m_pOkItem);
     }
     m_pCoverLayer->addChild(m_pOkMenu, kButtonsZ);
 
-    m_pBackdrop = Sprite::create("TD_ShengFu_heidi.png");
-    if (m_pBackdrop) {
-        m_pBackdrop->setPosition(designPoint(480, 320));
-        m_pBackdrop->setScale(2.0f);
-        m_pCoverLayer->addChild(m_pBackdrop, 0);
-    }
+    m_pBackdrop = DialogParts::addBackdrop(m_pCoverLayer);
 
     addChild(m_pCoverLayer, kCoverZ);
     setTouchEnabled(true);
 
-    if (isSmallWindow()) {
-        for (Node* part :
-             {static_cast<Node*>(m_pBox), static_cast<Node*>(m_pOkItem), static_cast<Node*>(m_pBackdrop)}) {
-            if (part) part->setScale(part->getScale() * 0.5f);
-        }
-    }
+    // The window in pixels decides here, not the frame.
+    ScreenLayout::halveOnSmallWindowInPixels({m_pBox, m_pOkItem, m_pBackdrop});
     return true;
 }
 
@@ -133,7 +102,7 @@ void DDWarningMenu::setBackupButton(bool backup) {
         m_pCancelMenu->setPosition(Point(0, 0));
         if (m_pCancelItem) {
             m_pCancelItem->setCascadeOpacityEnabled(true);
-            m_pCancelItem->setPosition(designPoint(570, 302));
+            m_pCancelItem->setPosition(ScreenLayout::designPoint(570, 302));
             m_pCancelMenu->addChild(m_pCancelItem);
         }
         m_pCoverLayer->addChild(m_pCancelMenu, kButtonsZ);
@@ -179,13 +148,3 @@ void DDWarningMenu::transToButtonTow(Ref* /*sender*/) {
     if (m_pListener) m_pListener->action(DDWarningProp::kButtonCancel);
     removeFromParentAndCleanup(true);
 }
-
-void DDWarningMenu::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool DDWarningMenu::ccTouchBegan(Touch* /*touch*/) { return true; }
-
-void DDWarningMenu::ccTouchMoved(Touch* /*touch*/) {}
-
-void DDWarningMenu::ccTouchEnded(Touch* /*touch*/) {}

@@ -1,21 +1,22 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/base/Create.h"
+#include "game/ui/widgets/ModalLayer.h"
 
 namespace engine {
 class LabelTTF;
 class Menu;
 class MenuItemSprite;
 class Sprite;
-class Touch;
 }  // namespace engine
 
 class DDWarningProp;
 
 // Modal message box with an OK button (and an optional Cancel button). It
-// swallows every touch below it while it is shown; its own buttons still work.
+// swallows every touch below it while it is shown (targeted at -128); its own
+// buttons still work.
 // The node it is added to owns it; OK and Cancel remove it.
-class DDWarningMenu : public engine::Layer {
+class DDWarningMenu : public ModalLayer {
 public:
     // What OK does besides telling the listener and closing.
     enum {
@@ -48,12 +49,6 @@ public:
     void transToLoginMenu(engine::Ref* sender);
     void transToButtonTow(engine::Ref* sender);
 
-    // Targeted at -128, swallowing: every touch begin is claimed.
-    void registerWithTouchDispatcher() override;
-    bool ccTouchBegan(engine::Touch* touch) override;
-    void ccTouchMoved(engine::Touch* touch) override;
-    void ccTouchEnded(engine::Touch* touch) override;
-
     // Parts, for the owner and the tests (null where a picture is missing).
     engine::Layer* getCoverLayer() const { return m_pCoverLayer; }
     engine::Sprite* getBox() const { return m_pBox; }
@@ -65,6 +60,7 @@ public:
     engine::MenuItemSprite* getCancelItem() const { return m_pCancelItem; }
 
 protected:
+    friend struct engine::Factory;
     DDWarningMenu() = default;
 
 private:

@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -12,21 +11,17 @@
 #include "game/castle/hub/CMyCastle.h"
 #include "game/items/equipment/CEquipmentInfomation.h"
 #include "game/items/gems/CMosaicMenu.h"
+#include "game/ui/dialogs/DialogParts.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int kTouchPriority = -128;
 constexpr int kContainerZ = 320;
 constexpr int kBoxZ = 120;
 constexpr int kLabelZ = 121;
 constexpr int kMenuZ = 121;
-
-Point designPoint(float x, float y) {
-    const Size win = Director::getInstance()->getWinSize();
-    return Point(win.width * x / 960.0f, win.height * y / 640.0f);
-}
 
 }  // namespace
 
@@ -64,24 +59,19 @@ void myPopUpMenu::popUpMenu(void* target, int buttons, int kind) {
 }
 
 void myPopUpMenu::buildParts() {
-    m_pBox = Sprite::create("WangLuo_TiShiKuang.png");
-    if (m_pBox) {
-        m_pBox->setPosition(designPoint(480, 360));
-        m_pContainer->addChild(m_pBox, kBoxZ);
-    }
+    m_pBox = DialogParts::addBox(m_pContainer, kBoxZ);
 
     m_pLabel = LabelTTF::create("", "Arial-BoldMT", 20);
     if (m_pLabel) {
-        m_pLabel->setPosition(designPoint(480, 360));
+        m_pLabel->setPosition(ScreenLayout::designPoint(480, 360));
         m_pContainer->addChild(m_pLabel, kLabelZ);
     }
 
-    m_pOkItem = MenuItemImage::create("QueDing_button.png", "QueDing_button_click.png", this,
-                                      menu_selector(myPopUpMenu::confirm));
+    m_pOkItem = DialogParts::createOkItem(this, menu_selector(myPopUpMenu::confirm));
     m_pCancelItem =
         MenuItemImage::create("QuXiao_button.png", "QuXiao_button_click.png", this, menu_selector(myPopUpMenu::cancle));
     if (m_pCancelItem) {
-        m_pCancelItem->setPosition(designPoint(580, 300));
+        m_pCancelItem->setPosition(ScreenLayout::designPoint(580, 300));
         m_pCancelItem->setScale(0.9f);
     }
     m_pMenu = Menu::create();
@@ -92,24 +82,19 @@ void myPopUpMenu::buildParts() {
         m_pContainer->addChild(m_pMenu, kMenuZ);
     }
 
-    m_pBackdrop = Sprite::create("TD_ShengFu_heidi.png");
-    if (m_pBackdrop) {
-        m_pBackdrop->setPosition(designPoint(480, 320));
-        m_pBackdrop->setScale(2.0f);
-        m_pContainer->addChild(m_pBackdrop, 0);
-    }
+    m_pBackdrop = DialogParts::addBackdrop(m_pContainer);
 }
 
 void myPopUpMenu::layOutButtons() {
     if (m_iButtons == 2) {
         if (m_pOkItem) {
-            m_pOkItem->setPosition(designPoint(380, 300));
+            m_pOkItem->setPosition(ScreenLayout::designPoint(380, 300));
             m_pOkItem->setScale(0.9f);
         }
         if (m_pCancelItem) m_pCancelItem->setVisible(true);
     } else {
         if (m_pOkItem) {
-            m_pOkItem->setPosition(designPoint(480, 300));
+            m_pOkItem->setPosition(ScreenLayout::designPoint(480, 300));
             m_pOkItem->setScale(1.0f);
         }
         if (m_pCancelItem) m_pCancelItem->setVisible(false);
@@ -138,13 +123,3 @@ void myPopUpMenu::cancle(Ref* /*sender*/) { removeCover(); }
 void myPopUpMenu::removeCover() {
     if (getParent()) removeFromParentAndCleanup(true);
 }
-
-void myPopUpMenu::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool myPopUpMenu::ccTouchBegan(Touch* /*touch*/) { return true; }
-
-void myPopUpMenu::ccTouchMoved(Touch* /*touch*/) {}
-
-void myPopUpMenu::ccTouchEnded(Touch* /*touch*/) {}

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "game/ui/widgets/ModalLayer.h"
 
 namespace engine {
 class LabelTTF;
 class Menu;
 class MenuItemSprite;
 class Sprite;
-class Touch;
 }  // namespace engine
 
 // The one confirm box of the game: a message with OK, or OK and Cancel. OK
 // calls the confirming operation of the screen that opened it, chosen by the
-// kind, then closes. Moved from scene to scene; never freed.
-class myPopUpMenu : public engine::Layer {
+// kind, then closes. Swallows every touch below it while it is shown. Moved
+// from scene to scene; never freed.
+class myPopUpMenu : public ModalLayer {
 public:
     enum {
         kKindMessage = 0,
@@ -37,12 +37,6 @@ public:
     void confirm(engine::Ref* sender);
     void cancle(engine::Ref* sender);
     void removeCover();
-
-    // Targeted at -128, swallowing: every touch begin is claimed.
-    void registerWithTouchDispatcher() override;
-    bool ccTouchBegan(engine::Touch* touch) override;
-    void ccTouchMoved(engine::Touch* touch) override;
-    void ccTouchEnded(engine::Touch* touch) override;
 
     void* getTarget() const { return m_pTarget; }
     int getButtons() const { return m_iButtons; }

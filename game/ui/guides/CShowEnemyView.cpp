@@ -7,7 +7,6 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
@@ -17,6 +16,7 @@
 #include "game/core/stores/SqlQuery.h"
 #include "game/core/stores/SqlRows.h"
 #include "game/ui/guides/DDGameTutorial.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -28,8 +28,6 @@ constexpr const char* kFont = "Arial-BoldMT";
 constexpr const char* kSheet = "EIO.plist";
 constexpr const char* kSheetProbe = "EIO_20001.png";
 
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
-
 // The enemy pictures come from one sheet, loaded when its frames are not cached.
 void ensureSheet() {
     SpriteFrameCache* frames = SpriteFrameCache::getInstance();
@@ -38,15 +36,7 @@ void ensureSheet() {
 
 }  // namespace
 
-CShowEnemyView* CShowEnemyView::create() {
-    CShowEnemyView* view = new CShowEnemyView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
-}
+CShowEnemyView* CShowEnemyView::create() { return engine::createWithInit<CShowEnemyView>(); }
 
 bool CShowEnemyView::init() {
     if (!Node::init()) return false;
@@ -83,12 +73,7 @@ bool CShowEnemyView::init() {
     }
     addChild(m_pMenu, kMenuZ);
 
-    if (isSmallWindow()) {
-        for (Node* part :
-             {static_cast<Node*>(m_pBackground), static_cast<Node*>(m_pPicture), static_cast<Node*>(m_pOkItem)}) {
-            if (part) part->setScale(part->getScale() * 0.5f);
-        }
-    }
+    ScreenLayout::halveOnSmallFrame({m_pBackground, m_pPicture, m_pOkItem});
     m_fScale = getScale();
     setVisible(false);
     return true;

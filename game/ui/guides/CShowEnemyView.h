@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Create.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ public:
     static constexpr float kPopInTime = 0.45f;
 
 protected:
+    friend struct engine::Factory;
     CShowEnemyView() = default;
 
 private:

@@ -2,12 +2,11 @@
 
 #include <cstdio>
 
-#include "engine/director/Director.h"
-#include "engine/director/TouchDispatcher.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
 
@@ -17,22 +16,12 @@ constexpr int kSlideZ = 1;
 constexpr int kMenuZ = 3;
 constexpr int kNewbiePages = 3;
 
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
-
 }  // namespace
 
-CShowTutorialView* CShowTutorialView::create() {
-    CShowTutorialView* view = new CShowTutorialView();
-    if (view->init()) {
-        view->autorelease();
-        return view;
-    }
-    delete view;
-    return nullptr;
-}
+CShowTutorialView* CShowTutorialView::create() { return engine::createWithInit<CShowTutorialView>(); }
 
 bool CShowTutorialView::init() {
-    if (!Layer::init()) return false;
+    if (!ModalLayer::init()) return false;
     setTouchEnabled(true);
     return true;
 }
@@ -43,10 +32,9 @@ void CShowTutorialView::showNewbieTutorial() {
     m_pPageLayer->setPosition(Point(0, 0));
     addChild(m_pPageLayer);
 
-    const Size win = Director::getInstance()->getWinSize();
     m_pSlide = Sprite::create("shuoMing_1.png");
     if (m_pSlide) {
-        m_pSlide->setPosition(Point(win.width / 2, win.height / 2));
+        m_pSlide->setPosition(ScreenLayout::windowMiddle());
         m_pPageLayer->addChild(m_pSlide, kSlideZ);
     }
 
@@ -70,12 +58,7 @@ void CShowTutorialView::showNewbieTutorial() {
     if (m_pOkItem) m_pOkItem->setVisible(false);
     m_pPageLayer->addChild(menu, kMenuZ);
 
-    if (isSmallWindow()) {
-        for (Node* part : {static_cast<Node*>(m_pSlide), static_cast<Node*>(m_pOkItem), static_cast<Node*>(m_pNextItem),
-                           static_cast<Node*>(m_pSkipItem)}) {
-            if (part) part->setScale(part->getScale() * 0.5f);
-        }
-    }
+    ScreenLayout::halveOnSmallFrame({m_pSlide, m_pOkItem, m_pNextItem, m_pSkipItem});
     m_iPage = 1;
     m_iPageCount = kNewbiePages;
 }
@@ -111,9 +94,3 @@ void CShowTutorialView::close() {
     }
     removeFromParentAndCleanup(true);
 }
-
-void CShowTutorialView::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
-}
-
-bool CShowTutorialView::ccTouchBegan(Touch* /*touch*/) { return true; }

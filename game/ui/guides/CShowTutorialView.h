@@ -1,21 +1,19 @@
 #pragma once
 
-#include "engine/scene/Layer.h"
+#include "engine/base/Create.h"
+#include "game/ui/widgets/ModalLayer.h"
 
 namespace engine {
 class Menu;
 class MenuItemSprite;
 class Sprite;
-class Touch;
 }  // namespace engine
 
 // Help slides shown over the first battle: Next turns the page, OK on the
 // last page and Skip close the slides. Swallows every touch below it while
 // it is shown (targeted at -128); its own buttons still work.
-class CShowTutorialView : public engine::Layer {
+class CShowTutorialView : public ModalLayer {
 public:
-    static constexpr int kTouchPriority = -128;
-
     static CShowTutorialView* create();
 
     std::string getClassName() const override { return "CShowTutorialView"; }
@@ -27,9 +25,6 @@ public:
     void ConfirmButton(engine::Ref* sender);
     void JumpButton(engine::Ref* sender);
 
-    void registerWithTouchDispatcher() override;
-    bool ccTouchBegan(engine::Touch* touch) override;
-
     int getPage() const { return m_iPage; }
     int getPageCount() const { return m_iPageCount; }
     // Parts, for the tests (null before showNewbieTutorial or where a picture is missing).
@@ -40,6 +35,7 @@ public:
     engine::MenuItemSprite* getSkipItem() const { return m_pSkipItem; }
 
 protected:
+    friend struct engine::Factory;
     CShowTutorialView() = default;
     bool init() override;
 

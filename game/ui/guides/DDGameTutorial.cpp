@@ -4,7 +4,6 @@
 
 #include "engine/actions/MoveTo.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/Menu.h"
 #include "game/core/server/CConnectServer.h"
 #include "game/core/stores/ReadIniDb.h"
@@ -13,6 +12,7 @@
 #include "game/core/stores/TdFileUtil.h"
 #include "game/ui/guides/CShowEnemyView.h"
 #include "game/ui/guides/CShowTutorialView.h"
+#include "game/ui/layout/ScreenLayout.h"
 #include "game/ui/widgets/GUIButton.h"
 
 using namespace engine;
@@ -36,8 +36,6 @@ const char* const kStepColumns[DDGameTutorial::kStepCount] = {
     "itemUpgrade", "towTD",       "gemMune",     "HeroPK",         "HeroTraining", "HeroPowerUp",
     "LevelReward", "LoginReward", "ThirdTD",     "ThirdWin",       "FourthTD",     "FourthWin",
 };
-
-bool isSmallWindow() { return Director::getInstance()->getFrameSize().height == 320.0f; }
 
 // The player's copy of the delivered database, made when missing, opened in
 // place into the shared handle. Null when either step failed (logged).
@@ -130,7 +128,7 @@ void DDGameTutorial::showNewEnemyInfoView(int id) {
 
     GUIButton* button = GUIButton::create("Tips.png", "Tips.png", this, menu_selector(DDGameTutorial::buttonEvent));
     if (button) {
-        if (isSmallWindow()) button->setScale(0.5f);
+        ScreenLayout::halveOnSmallFrame({button});
         button->keepBigger();
         button->setTag(id);
         Menu* menu = Menu::createWithItem(button);
@@ -186,8 +184,7 @@ CShowEnemyView* DDGameTutorial::getEnemyView() {
     if (!m_pEnemyView) {
         m_pEnemyView = CShowEnemyView::create();
         if (!m_pEnemyView) return nullptr;
-        const Size win = Director::getInstance()->getWinSize();
-        m_pEnemyView->setPosition(Point(win.width / 2, win.height / 2));
+        m_pEnemyView->setPosition(ScreenLayout::windowMiddle());
         addChild(m_pEnemyView, kEnemyViewZ);
     }
     return m_pEnemyView;

@@ -150,4 +150,10 @@ TEST(ValueTest, CopiesAreDeepAndConversionsAreSafe) {
     EXPECT_EQ(Value(int64_t(5)).asString(), "5");
 }
 
+TEST_F(PlistReaderTest, StringValuesKeepTheirSpacesAndLineBreaks) {
+    const Value root =
+        PlistReader::readString("<plist><dict><key>text</key><string>  two words\n</string></dict></plist>");
+    EXPECT_EQ(root["text"].asString(), "  two words\n");
+}
+
 }  // namespace

@@ -69,6 +69,13 @@ TEST_F(AStarTest, FindsTheExactPath) {
         // The dead end right of the start is taken first; the last item then
         // sinks below its equal child, so the upper route is searched next.
         {"sift-down tie", {"#...#", "#.#..", "#...#"}, {1, 3}, {1, 1}, {{0, 3}, {0, 2}, {0, 1}, {1, 1}}},
+        // Two routes of 40: the last item, (0, 1), ties its left child (2, 1)
+        // below a dearer right one and sinks, so the lower route goes first.
+        {"sift-down tie with the left child",
+         {"....", "..#.", "...."},
+         {1, 0},
+         {1, 3},
+         {{2, 1}, {2, 2}, {2, 3}, {1, 3}}},
         // Every short cut here cuts a corner.
         {"no corner cutting on a detour",
          {".#...", ".#.#.", "...#."},

@@ -144,6 +144,15 @@ TEST(CReadIniFileTest, HundredHeadersMeanNoSections) {
     }
 }
 
+TEST(CReadIniFileTest, LongSectionNameIsCutAsTheFileNamesAre) {
+    const std::string name(CReadIniFile::kMaxSectionName + 30, 'w');
+    TextReader text("[other]\nkey = 1\n[" + name + "]\nkey = 2\n");
+    ASSERT_EQ(text.reader->Go2Section(name.c_str()), 1);
+    int key = 0;
+    EXPECT_EQ(text.reader->ReadInt("key", &key), 1);
+    EXPECT_EQ(key, 2);
+}
+
 using CReadIniFileCopyTest = stagefile::FileFixture;
 
 TEST_F(CReadIniFileCopyTest, CopiesTheAssetOnceAndKeepsTheCopy) {

@@ -207,6 +207,15 @@ TEST_F(SqlQueryTest, BoundValuesRoundTripWhateverTheyHold) {
     EXPECT_EQ(rows.intValue(0, 2), 2147483647);
 }
 
+TEST_F(SqlQueryTest, TextWithANulByteIsStoredWhole) {
+    const std::string pwd("ab\0cd", 5);
+    ASSERT_EQ(SqlQuery::run(m_db, "insert into t_login(account, pwd) values(?, ?)", {"lord", pwd}), SQLITE_OK);
+    SqlRows rows;
+    ASSERT_EQ(SqlQuery::select(m_db, "select pwd, length(cast(pwd as blob)) from t_login", {}, rows), SQLITE_OK);
+    EXPECT_EQ(rows.text(0, 0), pwd);
+    EXPECT_EQ(rows.intValue(0, 1), 5);
+}
+
 TEST_F(SqlQueryTest, ZeroRowsAndMissingColumnsReadEmpty) {
     SqlRows rows;
     ASSERT_EQ(SqlQuery::select(m_db, "select account, pwd from t_login", {}, rows), SQLITE_OK);

@@ -123,6 +123,31 @@ TEST_F(TdFileUtilTest, BufferFormWritesThePathOrRefusesOneThatDoesNotFit) {
     EXPECT_EQ(path, deep + "GameGuide.plist");
 }
 
+TEST_F(TdFileUtilTest, BufferFormNeedsRoomForTheTerminatingNul) {
+    writeAsset("GameGuide.plist", "guide");
+    const std::string name = "GameGuide.plist";
+    struct Case {
+        size_t length;
+        bool fits;
+    };
+    for (const Case c : {Case{255, true}, Case{256, false}}) {
+        SCOPED_TRACE(c.length);
+        const std::string writable = m_root + "/" + std::string(c.length - m_root.size() - 2 - name.size(), 'd') + "/";
+        engine::FileUtils::getInstance()->setWritablePath(writable);
+        ASSERT_EQ((writable + name).size(), c.length);
+        // One byte beyond the buffer's size, to see anything written past its end.
+        char out[TdFileUtil::kPathBufferSize + 1];
+        std::memset(out, '#', sizeof out);
+        EXPECT_EQ(TdFileUtil::getLocalFile(name.c_str(), out), c.fits);
+        EXPECT_EQ(out[TdFileUtil::kPathBufferSize], '#');
+        if (c.fits) {
+            EXPECT_STREQ(out, (writable + name).c_str());
+        } else {
+            EXPECT_EQ(out[0], '#');  // nothing written
+        }
+    }
+}
+
 TEST_F(TdFileUtilTest, CopyUnderAnotherNameKeepsTheDeliveredFileUntouched) {
     writeAsset("gameProgress.db", "progress template");
     std::string path;

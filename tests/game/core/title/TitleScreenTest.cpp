@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -62,8 +63,9 @@ TEST_F(TitleScreenTest, StartsWithItsPartsMusicAndRequestsAndHandsTheMusicOnWhen
     const std::vector<std::string> targets = sent();
     ASSERT_GE(targets.size(), 3u);
     EXPECT_EQ(targets[0], "/?ac=getsn");
-    EXPECT_EQ(targets[1], "/placard.txt");
-    EXPECT_EQ(targets[2], "/pp.php?ac=update");
+    // The notice text and the version check are in flight together: either may reach the server first.
+    EXPECT_THAT((std::vector<std::string>{targets[1], targets[2]}),
+                ::testing::UnorderedElementsAre("/placard.txt", "/pp.php?ac=update"));
     EXPECT_EQ(CConnectServer::sharedConnectServer()->getSN(), "9a3c51d0");
 
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
