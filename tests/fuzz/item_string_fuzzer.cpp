@@ -60,5 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hero->ADDHero(text);
     hero->setSlot(itemkinds::slotOfType(fields.type), fields);
     fuzzsupport::endOfInput();
+    engine::TextureCache::getInstance()->removeAllTextures();
     return 0;
 }

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -173,8 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The offline answers of the requests sent, then the screens go.
-    engine::MainThreadQueue::getInstance()->drain();
+    fuzzsupport::deliverReplies();
     director->reset();
+    engine::TextureCache::getInstance()->removeAllTextures();
     DDGameTutorial::destroyInstance();
     DDGameGuide::destroyInstance();
     fuzzsupport::endOfInput();

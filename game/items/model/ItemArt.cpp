@@ -1,13 +1,13 @@
 #include "game/items/model/ItemArt.h"
 
-#include "engine/director/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
 #include "game/core/stores/RubbishBin.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 namespace itemart {
 
-bool isSmallWindow() { return engine::Director::getInstance()->getWinSizeInPixels().height == 320.0f; }
+bool isSmallWindow() { return ScreenLayout::isSmallWindowInPixels(); }
 
 void fitWindow(engine::Node* node) {
     if (node && isSmallWindow()) node->setScale(node->getScale() * 0.5f);

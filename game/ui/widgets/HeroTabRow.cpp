@@ -1,21 +1,13 @@
 #include "game/ui/widgets/HeroTabRow.h"
 
 #include "engine/base/Create.h"
-#include "engine/director/Director.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "game/core/stores/RubbishBin.h"
+#include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
-
-namespace {
-
-void fitWindow(Node* node) {
-    if (node && Director::getInstance()->getWinSizeInPixels().height == 320.0f) node->setScale(node->getScale() * 0.5f);
-}
-
-}  // namespace
 
 HeroTabRow* HeroTabRow::create(Tab current, const std::string& markPicture, const Point& markPosition, unsigned shown,
                                Handler handler) {
@@ -54,7 +46,7 @@ bool HeroTabRow::init(Tab current, const std::string& markPicture, const Point& 
         m_pMark = Sprite::create(markPicture);
         if (m_pMark) {
             m_pMark->setPosition(markPosition);
-            fitWindow(m_pMark);
+            ScreenLayout::halveOnSmallWindowInPixels({m_pMark});
             addChild(m_pMark, kMarkZ);
         }
     }
@@ -70,7 +62,7 @@ bool HeroTabRow::init(Tab current, const std::string& markPicture, const Point& 
         if (!button) continue;
         button->setPosition(Point(tabX(tab), kRowY));
         button->setTag(buttonTag(tab));
-        fitWindow(button);
+        ScreenLayout::halveOnSmallWindowInPixels({button});
         m_pMenu->addChild(button);
         m_buttons[i] = button;
     }
