@@ -174,7 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The offline answers of the requests sent, then the screens go.
     fuzzsupport::deliverReplies();
     director->reset();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    // Icons named by the replies would pile up in the cache; the screen's own
+    // pictures are worth keeping between inputs.
+    static unsigned inputs = 0;
+    if (++inputs % 256 == 0) engine::TextureCache::getInstance()->removeAllTextures();
     DDGameTutorial::destroyInstance();
     DDGameGuide::destroyInstance();
     fuzzsupport::endOfInput();
