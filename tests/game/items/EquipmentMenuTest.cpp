@@ -20,6 +20,7 @@
 #include "game/items/model/ItemString.h"
 #include "game/items/model/widgets/CItem.h"
 #include "game/ui/dialogs/myPopUpMenu.h"
+#include "game/ui/guides/DDGameTutorial.h"
 #include "tests/game/items/ItemsFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -379,6 +380,37 @@ TEST_F(EquipmentMenuTest, BagPagesAndTabs) {
     ASSERT_NE(running, nullptr);
     ASSERT_EQ(running->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<CPK_HeroUpgrade*>(running->getChildren()[0]), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentMenuTest, TutorialFlagsAfterTheBagAndTheFirstEquip) {
+    useServer();
+    std::map<int, int>& flags = DDGameTutorial::getIntance()->m_mapTutorial;
+    // Above level 3 the "click a general" step is simply marked done, and
+    // with it the "select an item" step.
+    flags[DDGameTutorial::kClickJiangling] = DDGameTutorial::kFlagPending;
+    flags[DDGameTutorial::kSelectItem] = DDGameTutorial::kFlagPending;
+    CEquipmentMenu* menu = open();
+    EXPECT_EQ(flags[DDGameTutorial::kClickJiangling], DDGameTutorial::kFlagDone);
+    EXPECT_EQ(flags[DDGameTutorial::kSelectItem], DDGameTutorial::kFlagDone);
+
+    // At level 3 with the upgrade step pending nothing is marked; the first
+    // equip marks the "click a general" step.
+    menu->removeFromParentAndCleanup(true);
+    g_iPlayerLevel = 3;
+    flags[DDGameTutorial::kHeroUpgrade] = DDGameTutorial::kFlagPending;
+    flags[DDGameTutorial::kClickJiangling] = DDGameTutorial::kFlagPending;
+    flags[DDGameTutorial::kSelectItem] = DDGameTutorial::kFlagPending;
+    menu = open();
+    EXPECT_EQ(flags[DDGameTutorial::kClickJiangling], DDGameTutorial::kFlagPending);
+    EXPECT_EQ(flags[DDGameTutorial::kSelectItem], DDGameTutorial::kFlagPending);
+    tapBag(menu, 9102);
+    menu->getEquipPopUp()->equipItem(nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(flags[DDGameTutorial::kClickJiangling], DDGameTutorial::kFlagDone);
 }
 
 }  // namespace
