@@ -1,6 +1,5 @@
 #include "game/items/shops/GoldShop.h"
 
-#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Scene.h"
 
