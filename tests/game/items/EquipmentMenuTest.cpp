@@ -414,3 +414,44 @@ TEST_F(EquipmentMenuTest, TutorialFlagsAfterTheBagAndTheFirstEquip) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentMenuTest, AnAnswerAfterTheScreenLeftIsDropped) {
+    useServer();
+    CEquipmentMenu* menu = open();
+    ASSERT_TRUE(settle());
+    server().addRuleFirst([] {
+        testserver::Scenario::Rule rule;
+        std::string error;
+        Json::Value value;
+        Json::Reader().parse(R"({"match": "edit/zb", "reply": {"delay_ms": 900, "envelope": {"code": "200", "id": "9",
+                                 "data": {"info": "501,7474,12,谋士,165,80,1000,80,50,20,10"}}}})",
+                             value);
+        EXPECT_TRUE(testserver::Scenario::ruleFromJson(value, rule, &error)) << error;
+        return rule;
+    }());
+    tapBag(menu, 9101);
+    menu->getEquipPopUp()->equipItem(nullptr);
+    menu->getTabRow()->press(HeroTabRow::kTraining);
+    frame();
+    ASSERT_TRUE(settle());
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_EQ(running->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<CHero_Training*>(running->getChildren()[0]), nullptr);
+
+    // The level-up tab waits half a second and takes the screen apart first.
+    CEquipmentMenu* again = CEquipmentMenu::create();
+    running->addChild(again);
+    ASSERT_TRUE(runUntil([&] { return again->hasData(); }));
+    tapBag(again, 9101);
+    again->getEquipPopUp()->equipItem(nullptr);
+    again->transtMenu(101);
+    run(0.6);
+    EXPECT_EQ(again->getChildrenCount(), 0u);
+    ASSERT_TRUE(settle());
+    running = engine::Director::getInstance()->getRunningScene();
+    EXPECT_NE(dynamic_cast<CPK_HeroUpgrade*>(running->getChildren()[0]), nullptr);
+}
+
+}  // namespace
