@@ -60,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hero->ADDHero(text);
     hero->setSlot(itemkinds::slotOfType(fields.type), fields);
     fuzzsupport::endOfInput();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    // The icons the strings name would pile up in the cache.
+    static unsigned inputs = 0;
+    if (++inputs % 256 == 0) engine::TextureCache::getInstance()->removeAllTextures();
     return 0;
 }
