@@ -290,12 +290,12 @@ void CEquipmentInfomation::onRequestCompleted(Node* /*node*/, HttpResponse* resp
             log("CEquipmentInfomation: sale reply without a number of knife coins");
         }
         m_bSold = true;
-        g_iDaoBi += gained;
+        itempopup::addClamped(g_iDaoBi, gained);
         break;
     }
     case kBuyReply:
         m_bBought = true;
-        g_iYuanBao -= ingotPrice;
+        itempopup::addClamped(g_iYuanBao, -static_cast<long long>(ingotPrice));
         break;
     default: log("http unexpected id: %d", id); break;
     }

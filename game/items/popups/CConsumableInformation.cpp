@@ -150,7 +150,7 @@ void CConsumableInformation::onRequestCompleted(Node* /*node*/, HttpResponse* re
     case kUseReply: m_bDone = true; break;
     case kBuyReply:
         m_bDone = true;
-        g_iYuanBao -= price;
+        itempopup::addClamped(g_iYuanBao, -static_cast<long long>(price));
         break;
     default: log("http unexpected id: %d", id); break;
     }

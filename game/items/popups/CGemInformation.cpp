@@ -112,5 +112,5 @@ void CGemInformation::onRequestCompleted(Node* /*node*/, HttpResponse* response)
         return;
     }
     m_bDone = true;
-    g_iYuanBao -= price;
+    itempopup::addClamped(g_iYuanBao, -static_cast<long long>(price));
 }

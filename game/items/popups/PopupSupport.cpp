@@ -1,6 +1,7 @@
 #include "game/items/popups/PopupSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "engine/director/Director.h"
@@ -42,6 +43,11 @@ void openGoldShop() {
     engine::Scene* scene = engine::Scene::create();
     if (GoldShop* shop = GoldShop::create()) scene->addChild(shop);
     engine::Director::getInstance()->replaceScene(scene);
+}
+
+void addClamped(int& value, long long delta) {
+    const long long sum = static_cast<long long>(value) + delta;
+    value = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
 }
 
 void showMessage(const char* text) {

@@ -29,6 +29,9 @@ bool warnTooFewIngots(int price, engine::Node* parent, DDWarningProp* listener);
 // OK of that warning: menu sound 4 and the ingot shop in a new scene.
 void openGoldShop();
 
+// value + delta, held within the int range.
+void addClamped(int& value, long long delta);
+
 // The plain message box with one button and the text.
 void showMessage(const char* text);
 

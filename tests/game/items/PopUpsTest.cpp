@@ -19,6 +19,7 @@
 #include "game/items/model/widgets/CItemLabel.h"
 #include "game/items/popups/CConsumableInformation.h"
 #include "game/items/popups/CGemInformation.h"
+#include "game/items/popups/PopupSupport.h"
 #include "game/items/shops/GoldShop.h"
 #include "tests/game/items/ItemsFixture.h"
 #include "tests/support/LogCapture.h"
@@ -293,6 +294,22 @@ TEST_F(PopUpsTest, Widgets) {
     CConsumable* unknown = CConsumable::Create(2, 1234, 1);
     EXPECT_EQ(unknown->m_name, "");
     unknown->release();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PopupSupportTest, BalancesStayWithinRange) {
+    int value = 2147483600;
+    itempopup::addClamped(value, 1000);
+    EXPECT_EQ(value, 2147483647);
+    value = -2147483600;
+    itempopup::addClamped(value, -2147483647LL);
+    EXPECT_EQ(value, -2147483647 - 1);
+    value = 10;
+    itempopup::addClamped(value, -15);
+    EXPECT_EQ(value, -5);
 }
 
 }  // namespace
