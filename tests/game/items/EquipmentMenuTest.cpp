@@ -455,3 +455,30 @@ TEST_F(EquipmentMenuTest, AnAnswerAfterTheScreenLeftIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentMenuTest, UnequipGoesOutWithItsOwnTag) {
+    auto transport = useRecordingTransport();
+    transport->push(
+        R"(td^{"code":"200","id":"7","data":{"1":{"info":"501,7474,12,x,100,80,1000,70,50,20,10","equipment":{"1":"9001,11,a,1,11,t,0,0,2,60,100,20,16,1,0,0,0,0"}}}}^)");
+    transport->push(R"(td^{"code":"200","id":"8","data":{"sum":1,"1":"9102,21,c,2,11,t,0,0,80,40,300,0,0,0,0,0,0"}}^)");
+    CEquipmentMenu* menu = CEquipmentMenu::create();
+    m_scene->addChild(menu);
+    ASSERT_TRUE(runUntil([&] { return menu->hasData(); }));
+    tapBag(menu, 9102);
+    menu->getEquipPopUp()->equipItem(nullptr);
+    ASSERT_TRUE(flush());
+    menu->tapAt(Point(125, 343));
+    menu->getUnequipPopUp()->unEquipmentItem(nullptr);
+    ASSERT_TRUE(flush());
+    EXPECT_EQ(transport->seen(), (std::vector<std::string>{
+                                     "http://game.test/?ct=info&ac=hero&usersn=10001",
+                                     "http://game.test/?ct=info&ac=equipment&usersn=10001&id=1",
+                                     "http://game.test/?ct=edit&ac=zb&usersn=10001&id=501&oldid=0&newid=9102",
+                                     "http://game.test/?ct=edit&ac=zb&usersn=10001&id=501&oldid=9001&newid=0",
+                                 }));
+    EXPECT_EQ(transport->seenTags(), (std::vector<std::string>{"td", "td", "td", "del"}));
+}
+
+}  // namespace

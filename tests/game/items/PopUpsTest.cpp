@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/director/NotificationCenter.h"
@@ -223,7 +224,7 @@ TEST_F(PopUpsTest, ConsumableButtonByModeAndType) {
 }
 
 TEST_F(PopUpsTest, ChestWithoutItsKeySendsNothing) {
-    testsupport::LogCapture log;
+    auto transport = useRecordingTransport();
     CConsumableInformation* panel = CConsumableInformation::create();
     panel->createInfomation(0);
     m_scene->addChild(panel);
@@ -232,7 +233,44 @@ TEST_F(PopUpsTest, ChestWithoutItsKeySendsNothing) {
     panel->useItem(nullptr);
     EXPECT_TRUE(messageShown("需要银钥匙"));
     EXPECT_FALSE(panel->getBackground()->isVisible());
-    EXPECT_FALSE(log.contains("ac=special"));
+    ASSERT_TRUE(flush());
+    EXPECT_TRUE(transport->seen().empty());
+
+    // With the key the use goes out; the daily limit leaves the flag clear.
+    myPopUpMenu::getInstance()->removeCover();
+    g_iSilverKey = 1;
+    transport->push("td^{\"code\":\"452\",\"id\":\"36\"}^");
+    panel->updateInfomation(2, 7653, 1, "银宝箱", "用银钥匙打开", 0);
+    panel->useItem(nullptr);
+    ASSERT_TRUE(flush());
+    EXPECT_EQ(transport->seen(), std::vector<std::string>{"http://game.test/?ct=edit&ac=special&usersn=10001&id=7653"});
+    EXPECT_TRUE(messageShown("当天使用次数已达上限"));
+    EXPECT_FALSE(panel->isDone());
+    EXPECT_EQ(panel->getResponse(), "{\"code\":\"452\",\"id\":\"36\"}");
+}
+
+TEST_F(PopUpsTest, EqualIngotsBuyOneLessWarns) {
+    auto transport = useRecordingTransport();
+    CConsumableInformation* panel = CConsumableInformation::create();
+    panel->createInfomation(1);
+    m_scene->addChild(panel);
+    g_iYuanBao = 9;
+    panel->updateInfomation(1, 7660, 1, "战令", "进入战斗", 10);
+    panel->purchaseItem(nullptr);
+    EXPECT_EQ(warningsOn(m_scene).size(), 1u);
+    ASSERT_TRUE(flush());
+    EXPECT_TRUE(transport->seen().empty());
+
+    g_iYuanBao = 10;
+    transport->push("td^{\"code\":\"200\",\"id\":\"42\"}^");
+    panel->purchaseItem(nullptr);
+    // A refill before the answer does not change what is paid.
+    panel->updateInfomation(1, 7661, 1, "竞技令", "", 99);
+    ASSERT_TRUE(flush());
+    EXPECT_EQ(transport->seen(),
+              std::vector<std::string>{"http://game.test/?ct=shop&ac=buy_special&usersn=10001&id=7660"});
+    EXPECT_TRUE(panel->isDone());
+    EXPECT_EQ(g_iYuanBao, 0);
 }
 
 TEST_F(PopUpsTest, GemPanelTexts) {
