@@ -82,6 +82,8 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
         if (c.senderTag == CMyCastle::kTagHelp) sender = castle->getHelpItem();
         if (c.senderTag == CMyCastle::kTagIllustration) sender = castle->getIllustrationItem();
         ASSERT_NE(sender, nullptr);
+        // A name the castle's switch must release; the screen it opens may register its own.
+        RubbishBin::getInstance()->addTexturePathToBin("switch_probe.png");
         (castle->*c.handler)(sender);
 
         EXPECT_EQ(buttonSounds(), c.sounds);
@@ -121,11 +123,11 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
             EXPECT_EQ(runningScreen(), c.screen);
             break;
         }
-        // Emptied before the next screen is made (the equipment screen then
-        // registers its own).
-        if (c.when != When::Never && c.tag != 105) {
-            EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
+        if (c.when != When::Never) {
+            const std::vector<std::string>& names = RubbishBin::getInstance()->getTextureNames();
+            EXPECT_EQ(std::find(names.begin(), names.end(), "switch_probe.png"), names.end());
         }
+        RubbishBin::getInstance()->clearBin();
     }
 }
 
