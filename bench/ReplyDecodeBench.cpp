@@ -157,17 +157,39 @@ void BM_EnemyTableAtListLimit(benchmark::State& state) { runTables(state, enemyR
 void BM_EnemyTableAtBodyCap(benchmark::State& state) { runTables(state, enemyReplyAtCap()); }
 void BM_TowerTables(benchmark::State& state) { runTables(state, towerReply()); }
 
+// The server client's routing, then the battle's typed reading of "data".
 void runSetup(benchmark::State& state, const std::string& text) {
     prepare();
     for (auto _ : state) {
         HttpPost::getInstance()->parseMsg(text.c_str());
-        // The battle's own reading of reply 100.
+        game_data setup;
+        JsonField::decodeMember(text.data(), text.data() + text.size(), {"data"}, setup);
+        benchmark::DoNotOptimize(setup.wave.data());
+    }
+    reportFrameShare(state, text.size());
+}
+
+// The same with the battle reading the envelope as a value tree and decoding from it.
+void runSetupTree(benchmark::State& state, const std::string& text) {
+    prepare();
+    for (auto _ : state) {
+        HttpPost::getInstance()->parseMsg(text.c_str());
         Json::Value root;
         int code = 0;
         int id = 0;
         HttpPost::readEnvelope(text.c_str(), root, code, id);
         game_data setup;
         if (const Json::Value* data = HttpPost::dataObject(root)) setup.decode(*data);
+        benchmark::DoNotOptimize(setup.wave.data());
+    }
+    reportFrameShare(state, text.size());
+}
+
+// The typed reading alone, without the routing.
+void runSetupTypedOnly(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        game_data setup;
+        JsonField::decodeMember(text.data(), text.data() + text.size(), {"data"}, setup);
         benchmark::DoNotOptimize(setup.wave.data());
     }
     reportFrameShare(state, text.size());
@@ -196,6 +218,9 @@ std::string setupAtCap() { return waveReply(game_data::_class_wave::kMaxGroups, 
 
 void BM_BattleSetup99Waves(benchmark::State& state) { runSetup(state, setup99()); }
 void BM_BattleSetupAtBodyCap(benchmark::State& state) { runSetup(state, setupAtCap()); }
+void BM_BattleSetup99WavesTree(benchmark::State& state) { runSetupTree(state, setup99()); }
+void BM_BattleSetupAtBodyCapTree(benchmark::State& state) { runSetupTree(state, setupAtCap()); }
+void BM_BattleSetup99WavesTypedOnly(benchmark::State& state) { runSetupTypedOnly(state, setup99()); }
 void BM_BattleSetupCopy99Waves(benchmark::State& state) { runSetupCopy(state, setup99()); }
 void BM_BattleSetupCopyAtBodyCap(benchmark::State& state) { runSetupCopy(state, setupAtCap()); }
 
@@ -209,6 +234,9 @@ BENCHMARK(BM_EnemyTableAtBodyCap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TowerTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetup99Waves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupAtBodyCap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetup99WavesTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetupAtBodyCapTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetup99WavesTypedOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupCopy99Waves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupCopyAtBodyCap)->Unit(benchmark::kMicrosecond);
 
