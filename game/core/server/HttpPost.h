@@ -77,7 +77,7 @@ public:
     // It looks the reply's id up in the routing table (findReplyRoute).
     void parseMsg(const char* text);
     // The envelope of the last parseMsg call.
-    const Json::Value& lastReply() const { return m_reply; }
+    const Json::Value& lastReply() const;
 
     // --- reading replies (every handler follows this pattern)
     // Parses the text (bounded nesting) and reads "code" and "id", each a
@@ -166,7 +166,12 @@ private:
     static const ReplyRoute kReplyRoutes[];
     std::vector<ReplyRoute> m_addedRoutes;
 
-    Json::Value m_reply;
+    // The last envelope, or its text until lastReply() is asked.
+    static bool readCodeAndId(const char* text, int& code, int& id);
+    void keepReply(Json::Value& root, const char* unparsedText);
+    mutable Json::Value m_reply;
+    mutable std::string m_replyText;
+    mutable bool m_replyParsed = true;
 
     // Re-login started by code 401: the request until its reply has been
     // handled, or the channel login until reply 1401 or the time-out.
