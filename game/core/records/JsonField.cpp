@@ -49,7 +49,10 @@ public:
         return m_p == m_end;
     }
     // One value, checked and skipped (or built into `out`).
-    bool skip(int depth) { return value(depth, 0, nullptr); }
+    bool skip(int depth) {
+        skipSpace();
+        return value(depth, 0, nullptr);
+    }
     bool build(int depth, Json::Value& out) { return value(depth, 0, &out); }
     bool key(std::string& out) {
         out.clear();
