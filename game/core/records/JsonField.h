@@ -38,6 +38,11 @@
 //                into a fresh element (constructor values first), the others
 //                are skipped, and the new list replaces the old one
 //
+// decodeMember() reads a record straight from the text through the same
+// member table, with the same rules and without a Json::Value: a value tree
+// costs an allocation and a map insert per member, too much for the big
+// replies (the battle set-up) on the main thread.
+//
 // A list member that the game can only use so far is listed with its
 // limit, visit("wave", JsonField::limited(r.wave, 99)...): decoding stops
 // once the list holds that many elements, the rest of the array is not read.
