@@ -681,6 +681,7 @@ void HttpPost::parseMsg(const char* text) {
 // The code and id of an envelope, with the checks and log lines of
 // readEnvelope, without building the rest.
 bool HttpPost::readCodeAndId(const char* text, int& code, int& id) {
+    if (!text) return false;
     const char* end = text + std::strlen(text);
     Json::Value members[2];
     if (!JsonField::parseMembers(text, end, {{"code"}, {"id"}}, members)) {

@@ -84,6 +84,9 @@ public:
     // decimal string or a JSON integer. False, with a log line, for null
     // text, text that is not a JSON object, or a missing or odd code or id.
     static bool readEnvelope(const char* text, Json::Value& root, int& code, int& id);
+    // The same checks, log lines, code and id without building the value
+    // tree (a big reply is then read with JsonField::decodeMember).
+    static bool readCodeAndId(const char* text, int& code, int& id);
     // A decimal string (leading digits; other text gives 0) or a JSON
     // integer within int range; false for any other value.
     static bool readNumber(const Json::Value& value, int& out);
@@ -167,7 +170,6 @@ private:
     std::vector<ReplyRoute> m_addedRoutes;
 
     // The last envelope, or its text until lastReply() is asked.
-    static bool readCodeAndId(const char* text, int& code, int& id);
     void keepReply(Json::Value& root, const char* unparsedText);
     mutable Json::Value m_reply;
     mutable std::string m_replyText;
