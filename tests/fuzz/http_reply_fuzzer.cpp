@@ -1,8 +1,9 @@
 // Server replies as the engine's HTTP client hands them over: the envelope is
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
-// title screen is the real one, running; the screens not built yet stand in
-// as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
+// title screen is the real one, running, and so is the city map (not on the
+// running scene); the screens not built yet stand in as readers of the
+// envelope. Input: byte 0 picks the scene id, byte 1 bit 0
 // fails the transfer; the rest is the body.
 #include <cstddef>
 #include <cstdint>
@@ -40,9 +41,6 @@ void readAgain(const char* text) {
     HttpPost::readEnvelope(text, root, code, id);
     HttpPost::dataObject(root);
 }
-struct CityMap : SysMenu {
-    void showRecv(const char* text) override { readAgain(text); }
-};
 struct Stages : StageMenu {
     void showRecv(const char* text) override { readAgain(text); }
 };
@@ -61,7 +59,7 @@ const int kSceneIds[] = {DataModel::kSceneNone,   DataModel::kSceneCityMap,    D
                          DataModel::kSceneResult};
 
 testsupport::MemoryProtectedStorage g_storage;
-CityMap* g_cityMap;
+SysMenu* g_cityMap;
 Stages* g_stages;
 Battle* g_battle;
 Lineup* g_lineup;
@@ -91,12 +89,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     HttpPost::setBaseUrl("http://fuzz.invalid");
     engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
     // Screens live for the whole run (held by one reference each).
-    g_cityMap = new CityMap();
+    g_cityMap = SysMenu::create();
+    g_cityMap->retain();
     g_stages = new Stages();
     g_battle = new Battle();
     g_lineup = new Lineup();
     g_result = new Result();
-    g_cityMap->init();
     g_stages->init();
     g_battle->init();
     g_lineup->init();
