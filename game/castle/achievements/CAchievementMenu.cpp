@@ -42,6 +42,8 @@ MenuItemToggle* tabToggle(Ref* target, const char* off, const char* on, int tag,
 
 CAchievementMenu* CAchievementMenu::create() { return createWithInit<CAchievementMenu>(); }
 
+CAchievementMenu::CAchievementMenu() = default;
+
 CAchievementMenu::~CAchievementMenu() = default;
 
 bool CAchievementMenu::init() {

@@ -38,7 +38,7 @@ public:
 
 protected:
     friend struct engine::Factory;
-    CAchievementMenu() = default;
+    CAchievementMenu();
     bool init() override;
 
 private:
