@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format-14
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev libjsoncpp-dev libcurl4-openssl-dev libpugixml-dev zlib1g-dev
   libcpp-httplib-dev libsodium-dev

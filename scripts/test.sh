@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: a normal build with
+# Installs what is missing, checks that the changed files are formatted
+# (scripts/check-format.sh), builds and runs every test: a normal build with
 # warnings as errors, the same suites under address and undefined
 # sanitizers, the fuzzing harnesses for a bounded time, and the host's first
 # run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
+bash scripts/check-format.sh
 
 jobs="$(nproc)"
 

@@ -41,6 +41,16 @@ std::string firstChars(const std::string& text, size_t count) {
     return text.substr(0, pos);
 }
 
+size_t fitBytes(const std::string& text, size_t maxBytes) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t next = pos + charLengthAt(text, pos);
+        if (next > maxBytes) break;
+        pos = next;
+    }
+    return pos;
+}
+
 std::string dropLastChar(const std::string& text, std::string* removed) {
     size_t last = 0;
     for (size_t pos = 0; pos < text.size(); pos += charLengthAt(text, pos)) last = pos;

@@ -19,6 +19,10 @@ size_t countChars(const std::string& text);
 // The first `count` characters (the whole text when it is shorter).
 std::string firstChars(const std::string& text, size_t count);
 
+// The byte length of the longest run of whole characters at the start of
+// the text that fits in `maxBytes`: a cut there never splits a character.
+size_t fitBytes(const std::string& text, size_t maxBytes);
+
 // The text without its last character, and that character.
 std::string dropLastChar(const std::string& text, std::string* removed = nullptr);
 

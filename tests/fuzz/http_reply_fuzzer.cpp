@@ -3,12 +3,15 @@
 // with one of the scene ids current and every routed screen registered. The
 // title screen is the real one, running, and so is the city map (not on the
 // running scene); the screens not built yet stand in as readers of the
-// envelope. Input: byte 0 picks the scene id, byte 1 bit 0
-// fails the transfer; the rest is the body.
+// envelope. Input: byte 0 picks the scene id, byte 1 bit 0 fails the
+// transfer; the rest is the body. With byte 1 bit 1 set, byte 2 picks a row
+// of the routing table and the rest is the "data" of a successful reply with
+// that row's id, so every route is reached.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
@@ -111,10 +114,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->resetSession();
     registerScreens(kSceneIds[data[0] % (sizeof kSceneIds / sizeof kSceneIds[0])]);
 
+    std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+    if ((data[1] & 2) != 0) {
+        const std::vector<int> ids = client->routedReplyIds();
+        if (!body.empty() && !ids.empty()) {
+            const int id = ids[static_cast<uint8_t>(body[0]) % ids.size()];
+            body = "fuzz^{\"code\":\"200\",\"id\":\"" + std::to_string(id) + "\",\"data\":" + body.substr(1) + "}^";
+        }
+    }
+
     auto* response = new engine::HttpResponse(nullptr);
     response->setSucceed((data[1] & 1) == 0);
     response->setResponseCode(200);
-    response->setResponseData(std::string(reinterpret_cast<const char*>(data + 2), size - 2));
+    response->setResponseData(body);
 
     HttpPost::getResponseTag(response);
     HttpPost::getResponseStatus(response);

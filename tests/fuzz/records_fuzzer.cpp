@@ -1,5 +1,5 @@
 // Wire records: the "data" of a reply (or the whole text) parsed with the
-// bounded reader and decoded into every record; the battle set-up and the
+// strict bounded reader (whole, and its "data" alone) and decoded into every record; the battle set-up and the
 // hero records must also come back unchanged from their own text form.
 #include <cstddef>
 #include <cstdint>
@@ -66,9 +66,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* begin = reinterpret_cast<const char*>(data);
     Json::Value root;
-    if (JsonField::parse(begin, begin + size, root)) {
+    const bool parsed = JsonField::parse(begin, begin + size, root);
+    check(parsed == JsonField::isValid(begin, begin + size), "parse and isValid disagree");
+    // One member read from the text is the member of the whole value.
+    Json::Value member;
+    check(JsonField::parseMember(begin, begin + size, {"data"}, member) == parsed, "parseMember and parse disagree");
+    if (parsed) {
+        const Json::Value* inner = JsonField::member(root, "data");
+        check(inner ? member == *inner : member.isNull(), "parseMember differs from the member of parse");
         decodeAll(root);
-        if (const Json::Value* inner = JsonField::member(root, "data")) decodeAll(*inner);
+        if (inner) decodeAll(*inner);
     }
 
     // The two records that read text themselves.

@@ -1,6 +1,9 @@
 #include "game/core/app/GameGlobals.h"
 
 #include <cstring>
+#include <string>
+
+#include "engine/ui/Utf8.h"
 
 const bool g_b360Version = AT_FLAG_360 != 0;
 const bool g_bPPVersion = AT_FLAG_PP != 0;
@@ -39,8 +42,10 @@ bool g_isTouch = true;
 void setGlobalText(char* buffer, size_t size, const char* text) {
     if (!buffer || size == 0) return;
     if (!text) text = "";
-    std::strncpy(buffer, text, size - 1);
-    buffer[size - 1] = '\0';
+    const std::string whole(text);
+    const size_t length = engine::utf8::fitBytes(whole, size - 1);
+    std::memcpy(buffer, whole.data(), length);
+    buffer[length] = '\0';
 }
 
 void resetPlayerState() {

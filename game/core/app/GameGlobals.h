@@ -39,8 +39,8 @@ extern bool g_bRetinaDisplay;
 extern int g_iCurrentMenu;
 extern bool g_isTouch;
 
-// Copies text into one of the fixed text buffers above, cut to fit and
-// always terminated.
+// Copies text into one of the fixed text buffers above, cut to fit between
+// two UTF-8 characters and always terminated.
 void setGlobalText(char* buffer, size_t size, const char* text);
 
 template <size_t N>

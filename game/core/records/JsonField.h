@@ -2,6 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,10 +35,25 @@
 //   std::vector  an array; the list is rebuilt from the elements that read
 //                into a fresh element (constructor values first), the others
 //                are skipped, and the new list replaces the old one
+//
+// A list member that the game can only use so far is listed with its
+// limit, visit("wave", JsonField::limited(r.wave, 99)...): decoding stops
+// once the list holds that many elements, the rest of the array is not read.
 class JsonField {
 public:
     // Nesting depth accepted by parse().
     static constexpr int kStackLimit = 256;
+
+    // A list member with the most elements it decodes.
+    template <class List>
+    struct Limited {
+        List& list;
+        size_t limit;
+    };
+    template <class List>
+    static Limited<List> limited(List& list, size_t limit) {
+        return Limited<List>{list, limit};
+    }
 
     static bool read(const Json::Value& value, long long& out);
     static bool read(const Json::Value& value, int& out);
@@ -45,7 +63,7 @@ public:
     template <class Record>
     static bool read(const Json::Value& value, Record& out);
     template <class T>
-    static bool read(const Json::Value& value, std::vector<T>& out);
+    static bool read(const Json::Value& value, std::vector<T>& out, size_t limit = static_cast<size_t>(-1));
 
     static Json::Value write(long long value);
     static Json::Value write(int value);
@@ -76,8 +94,26 @@ public:
     template <class Record>
     static bool decodeText(const char* begin, const char* end, Record& record);
 
-    // Parses JSON text with a bounded nesting depth; false on any error.
+    // Strict JSON text: one value with nothing but white space around it,
+    // no comments, no trailing commas, numbers and strings exactly as the
+    // grammar has them (no leading zeros, no raw control characters in
+    // strings), reals within the double range, nesting at most kStackLimit
+    // deep. One pass, no allocation.
+    static bool isValid(const char* begin, const char* end);
+    // Parses strict JSON text (isValid) in one pass; false on any error. Of
+    // duplicate keys the last one counts; an integer that fits 64 bits is a
+    // signed (above 2^63 - 1 an unsigned) integer, any other number a real,
+    // and a real beyond the double range is refused.
     static bool parse(const char* begin, const char* end, Json::Value& out);
+    // Keys from the root of a JSON text down to one of its members.
+    using Path = std::initializer_list<const char*>;
+    // Parses only the member at `path` of strict JSON text: the text is
+    // checked whole in one pass, but no other member is built. False when
+    // the text is not valid; `out` is null when there is no such member (of
+    // duplicate keys the last one counts, as in parse()).
+    static bool parseMember(const char* begin, const char* end, Path path, Json::Value& out);
+    // The same for up to 32 paths at once, into out[0 .. paths.size() - 1].
+    static bool parseMembers(const char* begin, const char* end, std::initializer_list<Path> paths, Json::Value* out);
     // Indented text of `value`, UTF-8 kept as is, reals with full precision.
     static std::string styled(const Json::Value& value);
 
@@ -90,6 +126,11 @@ private:
         void operator()(const char* key, T& member) const {
             if (const Json::Value* value = JsonField::member(object, key)) JsonField::read(*value, member);
         }
+        template <class List>
+        void operator()(const char* key, Limited<List> member) const {
+            if (const Json::Value* value = JsonField::member(object, key))
+                JsonField::read(*value, member.list, member.limit);
+        }
     };
 
     struct Encoder {
@@ -98,6 +139,10 @@ private:
         void operator()(const char* key, const T& member) const {
             object[key] = JsonField::write(member);
         }
+        template <class List>
+        void operator()(const char* key, Limited<List> member) const {
+            object[key] = JsonField::write(member.list);
+        }
     };
 
     struct Comparer {
@@ -105,6 +150,10 @@ private:
         template <class T>
         void operator()(const char*, const T& a, const T& b) {
             if (same && !(a == b)) same = false;
+        }
+        template <class List>
+        void operator()(const char*, Limited<List> a, Limited<List> b) {
+            if (same && !(a.list == b.list)) same = false;
         }
     };
 };
@@ -117,11 +166,12 @@ bool JsonField::read(const Json::Value& value, Record& out) {
 }
 
 template <class T>
-bool JsonField::read(const Json::Value& value, std::vector<T>& out) {
+bool JsonField::read(const Json::Value& value, std::vector<T>& out, size_t limit) {
     if (!value.isArray()) return false;
     std::vector<T> list;
-    list.reserve(value.size());
+    list.reserve(std::min<size_t>(value.size(), limit));
     for (const Json::Value& element : value) {
+        if (list.size() >= limit) break;
         T item{};
         if (read(element, item)) list.push_back(std::move(item));
     }

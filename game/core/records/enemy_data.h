@@ -74,11 +74,15 @@ struct enemy_data {
         bool operator!=(const _class_enemy& other) const { return !(*this == other); }
     };
 
+    // Records decoded: ids 1-999 are found at position id - 1, the bosses
+    // 1000-1024 by their id.
+    static constexpr size_t kMaxEnemies = 1024;
+
     std::vector<_class_enemy> enemy;
 
     template <class V, class... R>
     static void fields(V&& visit, R&... r) {
-        visit("enemy", r.enemy...);
+        visit("enemy", JsonField::limited(r.enemy, kMaxEnemies)...);
     }
 
     bool decode(const Json::Value& value);

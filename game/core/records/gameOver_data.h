@@ -65,6 +65,11 @@ struct gameOver_data {
         bool operator!=(const _class_item& other) const { return !(*this == other); }
     };
 
+    // Entries decoded, as many as the result screen can show: banners from
+    // y 600 down in steps of 60, item icons from x 280 in steps of 100.
+    static constexpr size_t kMaxAttains = 11;
+    static constexpr size_t kMaxItems = 8;
+
     long long UserExp = 0;  // experience of the lord
     std::vector<_class_attain> attain;
     long long blood = 0;  // action points left
@@ -81,7 +86,7 @@ struct gameOver_data {
     template <class V, class... R>
     static void fields(V&& visit, R&... r) {
         visit("UserExp", r.UserExp...);
-        visit("attain", r.attain...);
+        visit("attain", JsonField::limited(r.attain, kMaxAttains)...);
         visit("blood", r.blood...);
         visit("exp", r.exp...);
         visit("first", r.first...);
@@ -89,7 +94,7 @@ struct gameOver_data {
         visit("isAttain", r.isAttain...);
         visit("isHero", r.isHero...);
         visit("isItem", r.isItem...);
-        visit("item", r.item...);
+        visit("item", JsonField::limited(r.item, kMaxItems)...);
         visit("money", r.money...);
         visit("upgrade", r.upgrade...);
     }

@@ -10,6 +10,9 @@ struct game_data {
     struct _class_wave {
         // One spawn group of a wave.
         struct _class_enem {
+            // Enemies decoded per group.
+            static constexpr size_t kMaxIds = 256;
+
             std::vector<long long> ID;  // enemy kinds, in spawn order
             double time = 1.0;          // seconds between spawns
             long long waypoint = 1;     // lane group 1-4
@@ -17,7 +20,7 @@ struct game_data {
 
             template <class V, class... R>
             static void fields(V&& visit, R&... r) {
-                visit("ID", r.ID...);
+                visit("ID", JsonField::limited(r.ID, kMaxIds)...);
                 visit("time", r.time...);
                 visit("waypoint", r.waypoint...);
                 visit("wtime", r.wtime...);
@@ -29,6 +32,9 @@ struct game_data {
             bool operator!=(const _class_enem& other) const { return !(*this == other); }
         };
 
+        // Spawn groups decoded per wave.
+        static constexpr size_t kMaxGroups = 64;
+
         long long count = 8;  // number of spawn groups
         std::vector<_class_enem> enem;
         long long t_count = 3;
@@ -37,7 +43,7 @@ struct game_data {
         template <class V, class... R>
         static void fields(V&& visit, R&... r) {
             visit("count", r.count...);
-            visit("enem", r.enem...);
+            visit("enem", JsonField::limited(r.enem, kMaxGroups)...);
             visit("t_count", r.t_count...);
             visit("w_time", r.w_time...);
         }
@@ -47,6 +53,9 @@ struct game_data {
         bool operator==(const _class_wave& other) const;
         bool operator!=(const _class_wave& other) const { return !(*this == other); }
     };
+
+    // Waves decoded: a stage holds at most 99.
+    static constexpr size_t kMaxWaves = 99;
 
     long long ATM = 1;  // highest arrow tower level; below 1 locks the kind
     long long HTM = 1;  // highest giant hammer tower level
@@ -64,7 +73,7 @@ struct game_data {
         visit("PTM", r.PTM...);
         visit("TTM", r.TTM...);
         visit("money", r.money...);
-        visit("wave", r.wave...);
+        visit("wave", JsonField::limited(r.wave, kMaxWaves)...);
     }
 
     bool decode(const Json::Value& value);

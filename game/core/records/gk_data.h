@@ -62,6 +62,12 @@ struct gk_data {
         bool operator!=(const _class_prize& other) const { return !(*this == other); }
     };
 
+    // Records decoded: the battle's three skills, the lineup of a leader and
+    // four heroes, a prize per stage (2) and difficulty (3).
+    static constexpr size_t kMaxSkills = 3;
+    static constexpr size_t kMaxHeroes = 5;
+    static constexpr size_t kMaxPrizes = 6;
+
     std::vector<_class_Skill> Skill;
     long long diff_1 = 0;
     long long diff_2 = 0;
@@ -72,11 +78,11 @@ struct gk_data {
 
     template <class V, class... R>
     static void fields(V&& visit, R&... r) {
-        visit("Skill", r.Skill...);
+        visit("Skill", JsonField::limited(r.Skill, kMaxSkills)...);
         visit("diff_1", r.diff_1...);
         visit("diff_2", r.diff_2...);
-        visit("hero", r.hero...);
-        visit("prize", r.prize...);
+        visit("hero", JsonField::limited(r.hero, kMaxHeroes)...);
+        visit("prize", JsonField::limited(r.prize, kMaxPrizes)...);
         visit("stage_1", r.stage_1...);
         visit("stage_2", r.stage_2...);
     }

@@ -16,11 +16,15 @@ struct hero_data {
         bool decode(const char* text);
     };
 
+    // Heroes decoded: far more than the ten hero kinds; the list's cards
+    // from the thirteenth on already lie below the screen.
+    static constexpr size_t kMaxHeroes = 100;
+
     std::vector<_class_hero> hero;
 
     template <class V, class... R>
     static void fields(V&& visit, R&... r) {
-        visit("hero", r.hero...);
+        visit("hero", JsonField::limited(r.hero, kMaxHeroes)...);
     }
 
     bool decode(const Json::Value& value);

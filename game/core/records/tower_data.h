@@ -13,6 +13,9 @@ struct tower_data {
     struct _class_PoisonTower : TowerLevelRecord {};
     struct _class_TrebuchetTower : TowerLevelRecord {};
 
+    // Records decoded per kind: levels 1 to 5.
+    static constexpr size_t kMaxLevels = 5;
+
     std::vector<_class_ArrowTower> ArrowTower;
     std::vector<_class_GiantHammerTower> GiantHammerTower;
     std::vector<_class_PoisonTower> PoisonTower;
@@ -20,10 +23,10 @@ struct tower_data {
 
     template <class V, class... R>
     static void fields(V&& visit, R&... r) {
-        visit("ArrowTower", r.ArrowTower...);
-        visit("GiantHammerTower", r.GiantHammerTower...);
-        visit("PoisonTower", r.PoisonTower...);
-        visit("TrebuchetTower", r.TrebuchetTower...);
+        visit("ArrowTower", JsonField::limited(r.ArrowTower, kMaxLevels)...);
+        visit("GiantHammerTower", JsonField::limited(r.GiantHammerTower, kMaxLevels)...);
+        visit("PoisonTower", JsonField::limited(r.PoisonTower, kMaxLevels)...);
+        visit("TrebuchetTower", JsonField::limited(r.TrebuchetTower, kMaxLevels)...);
     }
 
     bool decode(const Json::Value& value);

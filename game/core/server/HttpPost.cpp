@@ -102,16 +102,6 @@ void intMember(const Json::Value& object, const char* key, int& out) {
     if (const Json::Value* value = JsonField::member(object, key)) JsonField::read(*value, out);
 }
 
-// Hands the reply to the screen registered under its scene id, if any.
-template <class Screen>
-void route(int sceneId, Screen* screen, void (Screen::*handler)(const char*), const char* text) {
-    if (DataModel::getModel()->getSceneId() == sceneId && screen) (screen->*handler)(text);
-}
-
-void routeToTitle(const char* text) {
-    route(DataModel::kSceneTitle, DataModel::getModel()->getTitle(), &GameHomeLayer::showRecv, text);
-}
-
 struct ErrorEntry {
     int code;
     HttpPost::ErrorKind kind;
@@ -144,7 +134,147 @@ const ErrorEntry kErrorTable[] = {
     {500, HttpPost::ErrorKind::Relogin, nullptr},
 };
 
+// --- reply routing: the steps of the rows, the screens by scene id, the rows.
+// The login steps (replies 3, 1001, 1401) are members; see the default handler.
+
+// Reply 1: the server number, stored once the title has seen the reply.
+void storeServerNumber(const HttpPost::Reply& reply) {
+    const Json::Value* sn = JsonField::member(reply.root, "sn");
+    if (sn && sn->isString()) CConnectServer::sharedConnectServer()->setSN(sn->asString());
+}
+
+// Reply 99: the quick registration's account.
+bool storeQuickRegistration(const HttpPost::Reply& reply) {
+    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
+    if (!data) return false;
+    CConnectServer::sharedConnectServer()->setRegisteredAccount(stringMember(*data, "userid"),
+                                                                stringMember(*data, "pwd"));
+    return true;
+}
+
+// Reply 4: the restore countdown.
+bool storeRestoreTime(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) intMember(*data, "blood", g_iSys_TDTime);
+    return true;
+}
+
+// Reply 6: the user information, logged only.
+bool logUserInfo(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id))
+        engine::log("http userinfo, name: %s", stringMember(*data, "username").c_str());
+    return true;
+}
+
+// Replies 23 and 24: the battle's enemy table and tower tables, only in the battle.
+bool storeEnemyTable(const HttpPost::Reply& reply) {
+    DataModel* model = DataModel::getModel();
+    if (model->getSceneId() != DataModel::kSceneBattle) return false;
+    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
+    if (!data) return false;
+    model->enemyTable = enemy_data();
+    model->enemyTable.decode(*data);
+    return true;
+}
+bool storeTowerTables(const HttpPost::Reply& reply) {
+    DataModel* model = DataModel::getModel();
+    if (model->getSceneId() != DataModel::kSceneBattle) return false;
+    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
+    if (!data) return false;
+    model->towerTables = tower_data();
+    model->towerTables.decode(*data);
+    return true;
+}
+
+// Replies 56 and 10005: both currencies; reply 1102: the ingots after a top-up.
+bool storeCurrencies(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) {
+        intMember(*data, "knife", g_iDaoBi);
+        intMember(*data, "money", g_iYuanBao);
+    }
+    return true;
+}
+bool storeIngotTotal(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id))
+        intMember(*data, "money_total", g_iYuanBao);
+    return true;
+}
+
+// Reply 1402: the channel's payment order.
+bool payThroughChannel(const HttpPost::Reply& reply) {
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) {
+        Q360SDKController* channel = Q360SDKController::getInstance();
+        channel->pay(stringMember(*data, "appuser_name").c_str(), stringMember(*data, "appuser_id").c_str(),
+                     stringMember(*data, "appoderid").c_str(), stringMember(*data, "accesstoken").c_str(),
+                     channel->getUserID());
+    }
+    return true;
+}
+
+// The screen registered in DataModel for each scene id a reply can be routed to.
+template <class Screen, Screen* (DataModel::*registered)() const, void (Screen::*handler)(const char*)>
+void deliver(const char* text) {
+    if (Screen* screen = (DataModel::getModel()->*registered)()) (screen->*handler)(text);
+}
+
+struct SceneScreen {
+    int sceneId;
+    void (*deliver)(const char* text);
+};
+
+const SceneScreen kSceneScreens[] = {
+    {DataModel::kSceneTitle, deliver<GameHomeLayer, &DataModel::getTitle, &GameHomeLayer::showRecv>},
+    {DataModel::kSceneCityMap, deliver<SysMenu, &DataModel::getCityMap, &SysMenu::showRecv>},
+    {DataModel::kSceneStageMenu, deliver<StageMenu, &DataModel::getStageMenu, &StageMenu::showRecv>},
+    {DataModel::kSceneHeroLineup, deliver<CHeroSetingScene, &DataModel::getHeroSeting, &CHeroSetingScene::showRecv>},
+    {DataModel::kSceneBattle, deliver<GameLayer, &DataModel::getBattle, &GameLayer::showRecv>},
+    {DataModel::kSceneResult, deliver<COverScene, &DataModel::getOverScene, &COverScene::showRevc>},
+};
+
+const SceneScreen* sceneScreen(int sceneId) {
+    for (const SceneScreen& entry : kSceneScreens)
+        if (entry.sceneId == sceneId) return &entry;
+    return nullptr;
+}
+
 }  // namespace
+
+// The replies that reach parseMsg: {id, scene id, before, after}. A reply
+// whose id has no row is logged and ignored.
+const HttpPost::ReplyRoute HttpPost::kReplyRoutes[] = {
+    // title screen: server number, registration, login, nickname
+    {1, DataModel::kSceneTitle, nullptr, storeServerNumber},
+    {2, DataModel::kSceneTitle, nullptr, nullptr},
+    {3, DataModel::kSceneTitle, loginBefore, loginAfter},
+    {1001, DataModel::kSceneTitle, loginBefore, loginAfter},
+    {1401, DataModel::kSceneTitle, channelLoginBefore, channelLoginAfter},
+    {97, DataModel::kSceneTitle, nullptr, nullptr},
+    {98, DataModel::kSceneTitle, nullptr, nullptr},
+    {99, DataModel::kSceneTitle, storeQuickRegistration, nullptr},
+    {1004, DataModel::kSceneTitle, nullptr, nullptr},
+    // player state only
+    {4, DataModel::kSceneNone, storeRestoreTime, nullptr},
+    {6, DataModel::kSceneNone, logUserInfo, nullptr},
+    {56, DataModel::kSceneNone, storeCurrencies, nullptr},
+    {10005, DataModel::kSceneNone, storeCurrencies, nullptr},
+    {1102, DataModel::kSceneNone, storeIngotTotal, nullptr},
+    {1402, DataModel::kSceneNone, payThroughChannel, nullptr},
+    {33, DataModel::kSceneNone, nullptr, nullptr},
+    {1002, DataModel::kSceneNone, nullptr, nullptr},
+    // campaign: city map, stage menu, hero lineup
+    {19, DataModel::kSceneCityMap, nullptr, nullptr},
+    {20, DataModel::kSceneStageMenu, nullptr, nullptr},
+    {21, DataModel::kSceneHeroLineup, nullptr, nullptr},
+    {22, DataModel::kSceneHeroLineup, nullptr, nullptr},
+    // battle: enemy table, tower tables, set-up and waves
+    {23, DataModel::kSceneBattle, storeEnemyTable, nullptr},
+    {24, DataModel::kSceneBattle, storeTowerTables, nullptr},
+    {100, DataModel::kSceneBattle, nullptr, nullptr},
+    // result screen
+    {32, DataModel::kSceneResult, nullptr, nullptr},
+    {50, DataModel::kSceneResult, nullptr, nullptr},
+    {10001, DataModel::kSceneResult, nullptr, nullptr},
+    {10002, DataModel::kSceneResult, nullptr, nullptr},
+};
 
 // --- singleton
 
@@ -428,12 +558,15 @@ void HttpPost::resetSession() {
 
 // --- the default handler
 
-bool HttpPost::applyLogin(const Json::Value& root, int id) {
+const Json::Value* HttpPost::dataOrLog(const Json::Value& root, int id) {
     const Json::Value* data = dataObject(root);
-    if (!data) {
-        engine::log("http reply without data, id: %d", id);
-        return false;
-    }
+    if (!data) engine::log("http reply without data, id: %d", id);
+    return data;
+}
+
+bool HttpPost::applyLogin(const Json::Value& root, int id) {
+    const Json::Value* data = dataOrLog(root, id);
+    if (!data) return false;
     lodin_data& record = CConnectServer::sharedConnectServer()->loginRecord();
     record.decode(*data);
     setGlobalText(g_szUserID, record.usersn.c_str());
@@ -458,6 +591,64 @@ void HttpPost::saveAccount(int& counter) {
     storage->save("user.txt", server->getTypedAccount() + ";" + server->getTypedPassword() + ";");
 }
 
+// Replies 3 and 1001: the account login.
+bool HttpPost::loginBefore(const Reply& reply) { return getInstance()->applyLogin(reply.root, reply.id); }
+void HttpPost::loginAfter(const Reply&) {
+    HttpPost* post = getInstance();
+    post->saveAccount(post->m_loginSaves);
+}
+
+// Reply 1401: the channel login.
+bool HttpPost::channelLoginBefore(const Reply& reply) {
+    HttpPost* post = getInstance();
+    if (!post->applyLogin(reply.root, reply.id)) return false;
+    post->m_channelRelogin = false;
+    Q360SDKController::getInstance()->setUSerID(g_szUserID);
+    engine::log("http channel login, usersn: %s", g_szUserID);
+    return true;
+}
+void HttpPost::channelLoginAfter(const Reply&) {
+    HttpPost* post = getInstance();
+    post->saveAccount(post->m_channelLoginSaves);
+}
+
+const HttpPost::ReplyRoute* HttpPost::findReplyRoute(int id) const {
+    for (const ReplyRoute& route : kReplyRoutes)
+        if (route.id == id) return &route;
+    for (const ReplyRoute& route : m_addedRoutes)
+        if (route.id == id) return &route;
+    return nullptr;
+}
+
+bool HttpPost::addReplyRoute(const ReplyRoute& route) {
+    if (findReplyRoute(route.id)) {
+        engine::log("http reply route for id %d already set", route.id);
+        return false;
+    }
+    if (route.sceneId != DataModel::kSceneNone && !sceneScreen(route.sceneId)) {
+        engine::log("http reply route for id %d: no screen for scene id %d", route.id, route.sceneId);
+        return false;
+    }
+    m_addedRoutes.push_back(route);
+    return true;
+}
+
+bool HttpPost::removeReplyRoute(int id) {
+    for (auto it = m_addedRoutes.begin(); it != m_addedRoutes.end(); ++it) {
+        if (it->id != id) continue;
+        m_addedRoutes.erase(it);
+        return true;
+    }
+    return false;
+}
+
+std::vector<int> HttpPost::routedReplyIds() const {
+    std::vector<int> ids;
+    for (const ReplyRoute& route : kReplyRoutes) ids.push_back(route.id);
+    for (const ReplyRoute& route : m_addedRoutes) ids.push_back(route.id);
+    return ids;
+}
+
 void HttpPost::parseMsg(const char* text) {
     if (!text) return;
     Json::Value root;
@@ -470,113 +661,16 @@ void HttpPost::parseMsg(const char* text) {
         return;
     }
 
-    DataModel* model = DataModel::getModel();
-    CConnectServer* server = CConnectServer::sharedConnectServer();
-    switch (id) {
-    case 1: {
-        routeToTitle(text);
-        const Json::Value* sn = JsonField::member(root, "sn");
-        if (sn && sn->isString()) server->setSN(sn->asString());
-        break;
-    }
-    case 3:
-    case 1001:
-        if (!applyLogin(root, id)) break;
-        routeToTitle(text);
-        saveAccount(m_loginSaves);
-        break;
-    case 1401:
-        if (!applyLogin(root, id)) break;
-        m_channelRelogin = false;
-        Q360SDKController::getInstance()->setUSerID(g_szUserID);
-        engine::log("http channel login, usersn: %s", g_szUserID);
-        routeToTitle(text);
-        saveAccount(m_channelLoginSaves);
-        break;
-    case 2:
-    case 97:
-    case 98:
-    case 1004: routeToTitle(text); break;
-    case 99: {
-        const Json::Value* data = dataObject(root);
-        if (!data) {
-            engine::log("http reply without data, id: %d", id);
-            break;
+    if (const ReplyRoute* found = findReplyRoute(id)) {
+        const ReplyRoute route = *found;  // a screen may add rows meanwhile
+        const Reply reply{text, root, id};
+        if (!route.before || route.before(reply)) {
+            const SceneScreen* screen = sceneScreen(route.sceneId);
+            if (screen && DataModel::getModel()->getSceneId() == route.sceneId) screen->deliver(text);
+            if (route.after) route.after(reply);
         }
-        server->setRegisteredAccount(stringMember(*data, "userid"), stringMember(*data, "pwd"));
-        routeToTitle(text);
-        break;
-    }
-    case 4:
-        if (const Json::Value* data = dataObject(root)) {
-            intMember(*data, "blood", g_iSys_TDTime);
-        } else {
-            engine::log("http reply without data, id: %d", id);
-        }
-        break;
-    case 6:
-        if (const Json::Value* data = dataObject(root)) {
-            engine::log("http userinfo, name: %s", stringMember(*data, "username").c_str());
-        } else {
-            engine::log("http reply without data, id: %d", id);
-        }
-        break;
-    case 19: route(DataModel::kSceneCityMap, model->getCityMap(), &SysMenu::showRecv, text); break;
-    case 20: route(DataModel::kSceneStageMenu, model->getStageMenu(), &StageMenu::showRecv, text); break;
-    case 21:
-    case 22: route(DataModel::kSceneHeroLineup, model->getHeroSeting(), &CHeroSetingScene::showRecv, text); break;
-    case 23:
-    case 24: {
-        if (model->getSceneId() != DataModel::kSceneBattle) break;
-        const Json::Value* data = dataObject(root);
-        if (!data) {
-            engine::log("http reply without data, id: %d", id);
-            break;
-        }
-        if (id == 23) {
-            model->enemyTable = enemy_data();
-            model->enemyTable.decode(*data);
-        } else {
-            model->towerTables = tower_data();
-            model->towerTables.decode(*data);
-        }
-        route(DataModel::kSceneBattle, model->getBattle(), &GameLayer::showRecv, text);
-        break;
-    }
-    case 100: route(DataModel::kSceneBattle, model->getBattle(), &GameLayer::showRecv, text); break;
-    case 32:
-    case 50:
-    case 10001:
-    case 10002: route(DataModel::kSceneResult, model->getOverScene(), &COverScene::showRevc, text); break;
-    case 56:
-    case 10005:
-        if (const Json::Value* data = dataObject(root)) {
-            intMember(*data, "knife", g_iDaoBi);
-            intMember(*data, "money", g_iYuanBao);
-        } else {
-            engine::log("http reply without data, id: %d", id);
-        }
-        break;
-    case 1102:
-        if (const Json::Value* data = dataObject(root)) {
-            intMember(*data, "money_total", g_iYuanBao);
-        } else {
-            engine::log("http reply without data, id: %d", id);
-        }
-        break;
-    case 1402:
-        if (const Json::Value* data = dataObject(root)) {
-            Q360SDKController* channel = Q360SDKController::getInstance();
-            channel->pay(stringMember(*data, "appuser_name").c_str(), stringMember(*data, "appuser_id").c_str(),
-                         stringMember(*data, "appoderid").c_str(), stringMember(*data, "accesstoken").c_str(),
-                         channel->getUserID());
-        } else {
-            engine::log("http reply without data, id: %d", id);
-        }
-        break;
-    case 33:
-    case 1002: break;
-    default: engine::log("http unexpected id: %d", id); break;
+    } else {
+        engine::log("http unexpected id: %d", id);
     }
     m_reply.swap(root);
 }

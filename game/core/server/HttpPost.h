@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/RefPtr.h"
@@ -73,6 +74,7 @@ public:
     static ErrorDecision decideError(int id, int code);
 
     // The default reply handler for the JSON text of a reply; null does nothing.
+    // It looks the reply's id up in the routing table (findReplyRoute).
     void parseMsg(const char* text);
     // The envelope of the last parseMsg call.
     const Json::Value& lastReply() const { return m_reply; }
@@ -87,6 +89,41 @@ public:
     static bool readNumber(const Json::Value& value, int& out);
     // The object "data" of an envelope, or null.
     static const Json::Value* dataObject(const Json::Value& root);
+    // The same, logging "http reply without data, id: %d" when there is none.
+    static const Json::Value* dataOrLog(const Json::Value& root, int id);
+
+    // --- routing of parseMsg
+    // The reply being handled: its JSON text (what the screens get), the
+    // parsed envelope and its id.
+    struct Reply {
+        const char* text;
+        const Json::Value& root;
+        int id;
+    };
+    // One row: what reply `id` writes before it is handed on (false drops
+    // it), the DataModel scene id whose registered screen then gets the text
+    // (kSceneNone: none; the screen only while that scene id is current), and
+    // what it writes after the screen has run. Null steps do nothing.
+    struct ReplyRoute {
+        int id;
+        int sceneId;
+        bool (*before)(const Reply& reply);
+        void (*after)(const Reply& reply);
+    };
+    // The row of an id: the built-in table first, then the added rows.
+    const ReplyRoute* findReplyRoute(int id) const;
+    // Adds the row of a reply that the built-in table does not know, from the
+    // code of the screen that handles it. False, with a log line, when the id
+    // has a row already or the scene id is none of DataModel's screens. Call
+    // it from code that runs (start-up or the screen's own set-up), never
+    // from a static initialiser: the library is linked statically, and an
+    // object file nothing refers to is left out together with its
+    // initialisers.
+    bool addReplyRoute(const ReplyRoute& route);
+    // Takes an added row away again; the built-in rows stay.
+    bool removeReplyRoute(int id);
+    // Every id with a row, built-in first.
+    std::vector<int> routedReplyIds() const;
 
     // --- building requests
     // A value for a query argument: ASCII letters, digits and "-._~" are kept,
@@ -120,6 +157,14 @@ private:
     void reloginNow();
     void saveAccount(int& counter);
     bool applyLogin(const Json::Value& root, int id);
+    static bool loginBefore(const Reply& reply);
+    static void loginAfter(const Reply& reply);
+    static bool channelLoginBefore(const Reply& reply);
+    static void channelLoginAfter(const Reply& reply);
+
+    // The built-in routing table, beside the error table in HttpPost.cpp.
+    static const ReplyRoute kReplyRoutes[];
+    std::vector<ReplyRoute> m_addedRoutes;
 
     Json::Value m_reply;
 

@@ -1,6 +1,7 @@
 #include "game/core/title/GameHomeLayer.h"
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "engine/actions/RepeatForever.h"
@@ -330,11 +331,18 @@ void GameHomeLayer::enterCastle() {
 }
 
 void GameHomeLayer::showRecv(const char* text) {
-    Json::Value root;
+    // The server client has already built the reply and written the login;
+    // only the few members read here are taken from the text, so a login
+    // reply is parsed once.
+    if (!text) return;
+    const char* end = text + std::strlen(text);
+    enum { kCode, kId, kUsername, kVersion, kCount };
+    Json::Value members[kCount];
+    if (!JsonField::parseMembers(text, end, {{"code"}, {"id"}, {"data", "username"}, {"data", "version"}}, members))
+        return;
     int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(text, root, code, id) || code != 200) return;
-    const Json::Value* data = HttpPost::dataObject(root);
+    if (!HttpPost::readNumber(members[kCode], code) || !HttpPost::readNumber(members[kId], id) || code != 200) return;
     CConnectServer* server = CConnectServer::sharedConnectServer();
 
     switch (id) {
@@ -354,10 +362,9 @@ void GameHomeLayer::showRecv(const char* text) {
     }
     case 97: enterCastle(); break;
     case 98: {
-        std::string name;
-        const Json::Value* value = JsonField::member(root, "data");
-        if (!value || !value->isString()) break;
-        name = value->asString();
+        Json::Value data;
+        if (!JsonField::parseMember(text, end, {"data"}, data) || !data.isString()) break;
+        const std::string name = data.asString();
         if (m_pSetNameLayer && m_pSetNameLayer->getNameBox()) {
             m_pSetNameLayer->getNameBox()->setText(name);
             m_pSetNameLayer->getNameBox()->setPlaceHolder(name);
@@ -372,9 +379,7 @@ void GameHomeLayer::showRecv(const char* text) {
     case 1401: {
         hideSpinner();
         std::string name;
-        if (data) {
-            if (const Json::Value* value = JsonField::member(*data, "username")) JsonField::read(*value, name);
-        }
+        JsonField::read(members[kUsername], name);
         if (!name.empty()) {
             enterCastle();
         } else {
@@ -385,9 +390,7 @@ void GameHomeLayer::showRecv(const char* text) {
     }
     case 1004: {
         std::string version;
-        if (data) {
-            if (const Json::Value* value = JsonField::member(*data, "version")) JsonField::read(*value, version);
-        }
+        JsonField::read(members[kVersion], version);
         onVersion(version);
         break;
     }

@@ -11,16 +11,19 @@
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
+#include "tests/support/EngineTestFixture.h"
 
 namespace restest {
 
 inline std::string fixturesRoot() { return std::string(AT_FIXTURES_DIR) + "/resources/"; }
 
-// Points the file utilities at the resource fixtures and leaves every cache
-// empty before and after each test.
-class ResourceTest : public ::testing::Test {
+// The stack's engine layer, with the file utilities pointed at the resource
+// fixtures and every cache empty (missing pictures fail) before and after
+// each test.
+class ResourceTest : public testsupport::EngineTestFixture {
 protected:
     void SetUp() override {
+        EngineTestFixture::SetUp();
         engine::FileUtils::getInstance()->setResourceRoot(fixturesRoot());
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::ContentScale::set(1.0f);
@@ -30,6 +33,7 @@ protected:
         reset();
         engine::FileUtils::getInstance()->setResourceRoot("./");
         engine::ContentScale::set(1.0f);
+        EngineTestFixture::TearDown();
     }
 
     // What the director does once per frame around the scheduler.

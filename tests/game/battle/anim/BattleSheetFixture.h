@@ -9,40 +9,31 @@
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/battle/anim/cAnimationStall.h"
-#include "tests/support/EngineTestFixture.h"
+#include "tests/support/UiTest.h"
 
 namespace battleanim {
 
-// Assets from tests/fixtures/battle/sheets, empty caches and no catalogue
-// before and after each test; pictures that are not there become placeholders.
-class BattleSheetFixture : public testsupport::EngineTestFixture {
+// The stack's UI layer (empty caches, placeholders for pictures that are
+// not there) with the assets of tests/fixtures/battle/sheets and no
+// animation catalogue before and after each test.
+class BattleSheetFixture : public testsupport::UiTest {
 protected:
     void SetUp() override {
-        EngineTestFixture::SetUp();
+        UiTest::SetUp();
         engine::FileUtils* files = engine::FileUtils::getInstance();
         m_savedRoot = files->getResourceRoot();
         m_savedPaths = files->getSearchPaths();
         files->setResourceRoot(std::string(AT_FIXTURES_DIR) + "/battle/sheets/");
         files->setSearchPaths({});
-        clearCaches();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+        cAnimationStall::Release();
     }
 
     void TearDown() override {
-        EngineTestFixture::TearDown();
-        clearCaches();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+        UiTest::TearDown();
+        cAnimationStall::Release();
+        engine::AutoreleasePool::getInstance()->drain();
         engine::FileUtils::getInstance()->setResourceRoot(m_savedRoot);
         engine::FileUtils::getInstance()->setSearchPaths(m_savedPaths);
-    }
-
-    static void clearCaches() {
-        cAnimationStall::Release();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::AnimationCache::getInstance()->removeAll();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->clearMissingLog();
-        engine::AutoreleasePool::getInstance()->drain();
     }
 
     // Names of an animation's frames, in order.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -299,6 +300,58 @@ TEST_F(RoutingTest, UserInfoReplyIsLogged) {
     testsupport::LogCapture log;
     HttpPost::getInstance()->parseMsg(reply(6, R"({"username":"赵云"})").c_str());
     EXPECT_EQ(log.lines(), std::vector<std::string>{"http userinfo, name: 赵云"});
+}
+
+TEST_F(RoutingTest, EveryRoutedIdHasOneRow) {
+    std::vector<int> ids = HttpPost::getInstance()->routedReplyIds();
+    std::sort(ids.begin(), ids.end());
+    const std::vector<int> expected = {1,  2,  3,  4,  6,   19,   20,   21,   22,   23,   24,   32,    33,    50,
+                                       56, 97, 98, 99, 100, 1001, 1002, 1004, 1102, 1401, 1402, 10001, 10002, 10005};
+    EXPECT_EQ(ids, expected);
+}
+
+// A screen's own code adds the row of a reply the table does not know.
+TEST_F(RoutingTest, AddedRowsRouteLikeBuiltInOnes) {
+    static std::vector<std::string> steps;
+    steps.clear();
+    HttpPost* post = HttpPost::getInstance();
+    const HttpPost::ReplyRoute row{7001, DataModel::kSceneCityMap,
+                                   [](const HttpPost::Reply& r) {
+                                       const Json::Value* data = HttpPost::dataOrLog(r.root, r.id);
+                                       steps.push_back(data ? "before" : "no data");
+                                       return data != nullptr;
+                                   },
+                                   [](const HttpPost::Reply& r) { steps.push_back("after " + std::to_string(r.id)); }};
+    ASSERT_TRUE(post->addReplyRoute(row));
+    {
+        testsupport::LogCapture log;
+        EXPECT_FALSE(post->addReplyRoute(row));
+        EXPECT_FALSE(post->addReplyRoute({19, DataModel::kSceneNone, nullptr, nullptr}));
+        EXPECT_FALSE(post->addReplyRoute({7002, 5, nullptr, nullptr}));
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{"http reply route for id 7001 already set",
+                                                         "http reply route for id 19 already set",
+                                                         "http reply route for id 7002: no screen for scene id 5"}));
+    }
+
+    DataModel::getModel()->setSceneId(DataModel::kSceneCityMap);
+    post->parseMsg(reply(7001).c_str());
+    EXPECT_EQ(reached(), std::vector<int>{1});
+    forget();
+    DataModel::getModel()->setSceneId(DataModel::kSceneStageMenu);
+    post->parseMsg(reply(7001).c_str());
+    EXPECT_TRUE(reached().empty());
+    {
+        testsupport::LogCapture log;
+        post->parseMsg(reply(7001, "[]").c_str());
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"http reply without data, id: 7001"});
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"before", "after 7001", "before", "after 7001", "no data"}));
+
+    EXPECT_TRUE(post->removeReplyRoute(7001));
+    EXPECT_FALSE(post->removeReplyRoute(19));
+    testsupport::LogCapture log;
+    post->parseMsg(reply(7001).c_str());
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"http unexpected id: 7001"});
 }
 
 TEST(DataModelRegistry, EachScreenClearsOnlyItself) {

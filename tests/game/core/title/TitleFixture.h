@@ -44,40 +44,30 @@
 #include "tests/server/ScopedTestGameServer.h"
 #include "tests/support/EngineTestFixture.h"
 #include "tests/support/MemoryProtectedStorage.h"
+#include "tests/support/ServerTest.h"
 
 namespace titletest {
 
 using testserver::ScopedTestGameServer;
 
 // The title screen against a loopback game server (scenario
-// "title-login.json"), with the real HttpPost and HTTP client, placeholder
-// pictures, protected storage in memory and its own asset and writable
-// folders holding a delivered "SetingSound.db".
-class TitleTest : public StoresTest {
+// "title-login.json"), with the real HttpPost and HTTP client, over the
+// stack's server layer (placeholder pictures, protected storage in memory,
+// its own asset and writable folders), with a delivered "SetingSound.db".
+class TitleTest : public testsupport::ServerTest {
 protected:
     static constexpr const char* kSettle = "/__settle";
 
     TitleTest() : server(ScopedTestGameServer::fixture("title-login.json")) {}
 
     void SetUp() override {
-        StoresTest::SetUp();
+        ServerTest::SetUp();
         deliverSettings(true);
-
-        testsupport::resetEngine();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
         engine::Scissor::reset();
-        engine::IMEDispatcher::getInstance()->reset();
-
-        resetPlayerState();
-        DataModel::getModel()->reset();
-        CConnectServer::sharedConnectServer()->resetLoginState();
-        HttpPost::getInstance()->resetSession();
-        platform::ProtectedStorage::set(&storage);
         DDPlayMusic::destroyInstance();
         engine::AudioEngine::getInstance()->reset();
 
-        engine::HttpClient::destroyInstance();
+        useNetwork(server.baseUrl() + kSettle);
         engine::HttpClient::getInstance()->setTimeoutForConnectMillis(5000);
         engine::HttpClient::getInstance()->setTimeoutForReadMillis(5000);
         HttpPost::setBaseUrl(server.baseUrl().c_str());
@@ -86,21 +76,12 @@ protected:
     void TearDown() override {
         myPopUpMenu::getInstance()->removeCover();
         engine::HttpClient::destroyInstance();
-        engine::IMEDispatcher::getInstance()->reset();
         testsupport::resetEngine();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
         engine::Scissor::reset();
         ReadIniDb::closeSql();
         DDPlayMusic::destroyInstance();
         engine::AudioEngine::getInstance()->reset();
-        platform::ProtectedStorage::set(nullptr);
-        HttpPost::setBaseUrl(nullptr);
-        HttpPost::getInstance()->resetSession();
-        DataModel::getModel()->reset();
-        CConnectServer::sharedConnectServer()->resetLoginState();
-        resetPlayerState();
-        StoresTest::TearDown();
+        ServerTest::TearDown();
     }
 
     // The delivered settings database: both sound switches, or music off.
@@ -124,31 +105,8 @@ protected:
         server->addRuleFirst(std::move(rule));
     }
 
-    // Frames until `done` holds or the real-time limit passes (replies come
-    // from the client's worker thread).
-    template <class Done>
-    static bool runUntil(Done done, std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            frame();
-            if (done()) return true;
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    static void frame() { engine::Director::getInstance()->mainLoop(1.0 / 60.0); }
-
-    // Every request sent so far has been answered and handled: the client
-    // works through its requests in order, so a request sent now comes last.
-    bool settle() {
-        auto done = std::make_shared<bool>(false);
-        auto* request = new engine::HttpRequest();
-        request->setUrl(server.baseUrl() + kSettle);
-        request->setResponseCallback([done](engine::HttpResponse*) { *done = true; });
-        const bool sent = engine::HttpClient::getInstance()->send(request);
-        request->release();
-        return sent && runUntil([&] { return *done; });
-    }
+    // Every request sent so far has been answered and handled.
+    bool settle() { return flush(); }
 
     // Targets of the requests the game sent, in order.
     std::vector<std::string> sent() {
@@ -216,7 +174,6 @@ protected:
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
 
     ScopedTestGameServer server;
-    testsupport::MemoryProtectedStorage storage;
 };
 
 }  // namespace titletest

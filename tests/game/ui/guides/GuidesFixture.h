@@ -58,37 +58,22 @@ private:
     }
 };
 
-// Asset and writable folders of their own, a running 960x640 scene with
-// placeholder pictures, no network, and fresh tutorial and guide singletons.
+// The stack's stores layer (asset and writable folders, placeholders, no
+// network) with a running 960x640 scene and fresh tutorial and guide
+// singletons.
 class GuidesTest : public StoresTest {
 protected:
     void SetUp() override {
         StoresTest::SetUp();
-        engine::HttpClient::destroyInstance();
-        engine::HttpClient::getInstance()->setTransport(std::make_unique<OfflineTransport>());
         HttpPost::setBaseUrl("http://game.test");
         CConnectServer::sharedConnectServer()->resetLoginState();
-
-        engine::Director* director = engine::Director::getInstance();
-        director->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        m_scene = engine::Scene::create();
-        director->runWithScene(m_scene);
-        frame();
+        runScene();
     }
 
     void TearDown() override {
         DDGameTutorial::destroyInstance();
         DDGameGuide::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
-        engine::HttpClient::destroyInstance();
-        engine::MainThreadQueue::getInstance()->drain();
-        engine::AutoreleasePool::getInstance()->drain();
+        testsupport::resetEngine();
         HttpPost::setBaseUrl(nullptr);
         HttpPost::getInstance()->resetSession();
         CConnectServer::sharedConnectServer()->resetLoginState();
@@ -102,24 +87,6 @@ protected:
 
     static std::string fixture(const std::string& name) {
         return readFile(std::string(AT_FIXTURES_DIR) + "/guides/" + name);
-    }
-
-    static void frame() { engine::Director::getInstance()->mainLoop(1.0 / 60.0); }
-    static void run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60.0 + 0.5); i < n; ++i) frame();
-    }
-    static void tapAt(const engine::Point& at) { engine::Director::getInstance()->injectTapAt(at); }
-    // Touch phases at design points (y up).
-    static void touch(const char* phase, const engine::Point& at, int id = 0) {
-        engine::Director* director = engine::Director::getInstance();
-        const engine::Point px = director->convertToWindowPixels(at);
-        const std::string p = phase;
-        if (p == "began")
-            director->injectTouchBegin(id, px.x, px.y);
-        else if (p == "moved")
-            director->injectTouchMove(id, px.x, px.y);
-        else
-            director->injectTouchEnd(id, px.x, px.y);
     }
 
     // First column of every row of a query on a database file.
@@ -144,8 +111,6 @@ protected:
         sqlite3_close(db);
         return out;
     }
-
-    engine::Scene* m_scene = nullptr;
 };
 
 }  // namespace guidestest
