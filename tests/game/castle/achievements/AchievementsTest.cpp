@@ -46,7 +46,7 @@ class AchievementsTest : public uitest::UiFixture {};
 
 }  // namespace
 
-TEST(AchievementVOTest, MembersAreTakenOnlyWithTheirTypes) {
+TEST_F(AchievementsTest, MembersAreTakenOnlyWithTheirTypes) {
     struct Case {
         const char* json;
         long long complete;
@@ -71,7 +71,7 @@ TEST(AchievementVOTest, MembersAreTakenOnlyWithTheirTypes) {
     }
 }
 
-TEST(AchievementVOTest, RecordsOfAReplyComeInTheOrderOfTheirNumbers) {
+TEST_F(AchievementsTest, RecordsOfAReplyComeInTheOrderOfTheirNumbers) {
     Json::Value root = parse(kReply43);
     const AchievementList list = achievementsFromData(root["data"]);
     ASSERT_EQ(list.size(), 4u);
