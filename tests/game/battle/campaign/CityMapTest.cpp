@@ -342,4 +342,19 @@ TEST_F(CityMapTest, TutorialPromptsByFlagsAndLevel) {
     for (engine::Node* child : again->getChildren()) EXPECT_EQ(dynamic_cast<DDGameGuide*>(child), nullptr);
 }
 
+TEST_F(CityMapTest, OnTheSmallWindowEveryPictureIsAtHalfScale) {
+    useFrame(480, 320);
+    engine::Director::getInstance()->setContentScaleFactor(0.5f);  // the half-size art, as at launch
+    SysMenu* map = openMap();
+    ASSERT_NE(map, nullptr);
+    map->showRecv(progressReply(R"({"city":2})").c_str());
+    EXPECT_EQ(map->getBackground()->getScale(), 1.0f);
+    EXPECT_EQ(map->getLoading()->getScale(), 0.5f);
+    EXPECT_EQ(map->getCityButton(1)->getScale(), 0.5f);
+    EXPECT_EQ(map->getCityButton(1)->getPosition(), Point(254, 540));
+    EXPECT_EQ(map->getStarIcon(1)->getScale(), 0.25f);
+    EXPECT_EQ(map->getHUD()->getBackButton()->getScale(), 0.5f);
+    EXPECT_EQ(map->getHUD()->getBackButton()->getPosition(), Point(66, 42));
+}
+
 }  // namespace citymaptest
