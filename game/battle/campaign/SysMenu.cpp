@@ -115,15 +115,20 @@ bool SysMenu::init() {
 
 void SysMenu::LoadingLableAnim() {
     ++m_iLoadingCount;
-    if (m_iLoadingCount <= kLoadingTurns) {
+    if (m_iLoadingCount == 1) {
+        // All the turns in one sequence, each calling back at its end, so
+        // that no frame is lost between them: the time-out comes at 14 s.
         // Without the picture the turns still count, on the layer.
-        Node* turning = m_pLoading ? static_cast<Node*>(m_pLoading) : static_cast<Node*>(this);
-        Action* turn = Sequence::create(RotateBy::create(1.0f, m_pLoading ? 180.0f : 0.0f),
-                                        CallFunc::create(this, callfunc_selector(SysMenu::LoadingLableAnim)));
-        turn->setTag(kLoadingActionTag);
-        turning->runAction(turn);
-        return;
+        std::vector<FiniteTimeAction*> turns;
+        for (int i = 0; i < kLoadingTurns; ++i) {
+            turns.push_back(RotateBy::create(1.0f, m_pLoading ? 180.0f : 0.0f));
+            turns.push_back(CallFunc::create(this, callfunc_selector(SysMenu::LoadingLableAnim)));
+        }
+        Action* turning = Sequence::create(turns);
+        turning->setTag(kLoadingActionTag);
+        (m_pLoading ? static_cast<Node*>(m_pLoading) : static_cast<Node*>(this))->runAction(turning);
     }
+    if (m_iLoadingCount <= kLoadingTurns) return;
     stopLoading();
     m_iLoadingCount = 0;
     if (DDWarningMenu* dialog = DDWarningMenu::showOn(this, "连接超时。。。", kTopZ))
@@ -132,7 +137,7 @@ void SysMenu::LoadingLableAnim() {
 
 void SysMenu::stopLoading() {
     stopActionByTag(kLoadingActionTag);
-    if (m_pLoading) m_pLoading->stopAllActions();
+    if (m_pLoading) m_pLoading->stopActionByTag(kLoadingActionTag);
 }
 
 // --- the progress reply

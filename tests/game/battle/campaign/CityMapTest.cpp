@@ -180,10 +180,10 @@ TEST_F(CityMapTest, TheFireBurnsThroughItsFrames) {
 TEST_F(CityMapTest, NoReplyWithinFourteenTurnsShowsTheTimeOut) {
     SysMenu* map = openMap();
     ASSERT_NE(map, nullptr);
-    run(13.9);
+    run(13.95);
     EXPECT_TRUE(warningsOn(map).empty());
     EXPECT_EQ(map->getLoadingCount(), 14);
-    run(1.1);  // each turn starts a frame or two after the last one ended
+    run(0.1);
     const std::vector<DDWarningMenu*> dialogs = warningsOn(map);
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0]->getLabel()->getString(), "连接超时。。。");
