@@ -8,7 +8,6 @@
 #include "game/castle/hub/CMyCastle.h"
 #include "game/core/app/DataModel.h"
 #include "game/core/audio/DDPlayMusic.h"
-#include "game/core/stores/RubbishBin.h"
 #include "game/ui/layout/ScreenLayout.h"
 
 using namespace engine;
@@ -26,8 +25,6 @@ bool HUD::init() {
         menu->addChild(m_pBackButton);
     }
     addChild(menu, 20);
-    RubbishBin::getInstance()->addTexturePathToBin("HuiCheng.png");
-    RubbishBin::getInstance()->addTexturePathToBin("HuiCheng_click.png");
     return true;
 }
 

@@ -27,7 +27,6 @@
 #include "game/core/records/JsonField.h"
 #include "game/core/server/CConnectServer.h"
 #include "game/core/server/HttpPost.h"
-#include "game/core/stores/RubbishBin.h"
 #include "game/ui/dialogs/DDWarningMenu.h"
 #include "game/ui/dialogs/myPopUpMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
@@ -221,7 +220,6 @@ void SysMenu::showStars(const Progress& progress) {
             icon->setPosition(Point(at.x - 50.0f, at.y - 80.0f));
             ScreenLayout::halveOnSmallWindowInPixels({icon});
             addChild(icon, kStarZ);
-            RubbishBin::getInstance()->addTexturePathToBin(kStar);
         }
         if (!label && (label = LabelTTF::create("", "Arial-BoldMT", 20.0f))) {
             label->setPosition(Point(at.x, at.y - 80.0f));
@@ -247,7 +245,6 @@ void SysMenu::showFire(int city) {
             m_pFire->runAction(RepeatForever::create(Animate::create(animation)));
         ScreenLayout::halveOnSmallWindowInPixels({m_pFire});
         addChild(m_pFire, kTopZ);
-        RubbishBin::getInstance()->addPlistToBin(kFireSheet);
     }
     m_pFire->setPosition(cityPosition(city));
     m_iFireCity = city;
