@@ -164,6 +164,19 @@ TEST_F(EnemyDamageTest, ARenewedSlowOrPoisonKeepsItsElapsedTimeAndTakesTheNewVal
     EXPECT_EQ(poisoned->getCurHp(), ended);
 }
 
+TEST_F(EnemyDamageTest, ANegativeDurationIsWaitedAsNothing) {
+    Enemy* slowed = standing(kPlain, Point(100, 100));
+    Enemy* poisoned = standing(kPlain, Point(300, 100));
+    ASSERT_TRUE(slowed && poisoned);
+    slowed->reduceSpeed(0.5f, -3.0f);
+    poisoned->takeDamage(0.0f, poisoned, 3, 1, 10.0f, -1.0f);
+    EXPECT_TRUE(poisoned->isPoisoned());
+    runFrames(2);
+    EXPECT_FLOAT_EQ(slowed->getSpeedFactor(), 1.0f);
+    EXPECT_FALSE(poisoned->isPoisoned());
+    EXPECT_EQ(poisoned->getCurHp(), kHp);
+}
+
 TEST_F(EnemyDamageTest, PoisonDoesNotTakeHoldOfAnImmuneKind) {
     Enemy* immune = standing(kImmune, Point(100, 100));
     ASSERT_NE(immune, nullptr);

@@ -68,6 +68,17 @@ TEST_F(TowerTest, LevelsTheServerDidNotSendAreNeitherBuiltNorReached) {
     EXPECT_EQ(poison->getDamageMin(), 20);
 }
 
+TEST_F(TowerTest, ATowerWithoutAttacksPerSecondNeverShoots) {
+    DataModel::getModel()->towerTables.ArrowTower[0].atkSpeed = 0.0;
+    Enemy* enemy = standing(kStill, Point(300, 300));
+    Tower* arrow = tower(kTowerArrow, Point(300, 340));
+    ASSERT_TRUE(enemy && arrow);
+    EXPECT_TRUE(std::isinf(arrow->getFireRate()));
+    run(2.0);
+    EXPECT_EQ(arrow->getLastShotTime(), 0.0);
+    EXPECT_TRUE(projectiles().empty());
+}
+
 TEST_F(TowerTest, TheNearestEnemyStrictlyInsideTheRangeIsTaken) {
     struct Row {
         float distance;
