@@ -151,6 +151,11 @@ void Enemy::buildChildren() {
 
 Enemy::~Enemy() {
     ClearListener();
+    // A tower still aiming at it (a reset takes the enemies first) lets go.
+    std::vector<Tower*> towers;
+    towers.swap(m_towerAimers);
+    for (Tower* tower : towers)
+        if (tower->getClosestEnemy() == this) tower->setClosestEnemy(nullptr);
     std::vector<Enemy*>& enemies = DataModel::getModel()->enemies;
     enemies.erase(std::remove(enemies.begin(), enemies.end(), this), enemies.end());
 }

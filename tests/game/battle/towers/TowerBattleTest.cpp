@@ -145,3 +145,38 @@ TEST_F(TowerBattleTest, TwoArrowsLandingInTheSameFrameOnADyingEnemyPayItOnce) {
 
 }  // namespace
 }  // namespace battletest
+
+namespace battletest {
+namespace {
+
+class TowerResetTest : public BattleFixture {};
+
+// The battle's reset takes the enemies before the towers that aim at them.
+TEST_F(TowerResetTest, AResetWhileTowersAimAndArrowsFlyLeavesNothingBehind) {
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "restart" : "reset");
+        GameLayer* layer = openLoadedBattle();
+        ASSERT_NE(layer, nullptr);
+        const engine::Point at = DataModel::getModel()->lanes[2][1] + engine::Point(0, 70);
+        Tower* arrow = placeTower(layer, kTowerArrow, at);
+        ASSERT_NE(arrow, nullptr);
+        layer->startGameButton(nullptr);
+        ASSERT_GT(
+            framesUntil([&] { return arrow->getClosestEnemy() && !DataModel::getModel()->projectiles.empty(); }, 900),
+            0);
+        if (restart) {
+            layer->resetGame();
+        } else {
+            layer->resetLayer();
+        }
+        frames(2);
+        EXPECT_TRUE(DataModel::getModel()->towers.empty());
+        EXPECT_TRUE(DataModel::getModel()->enemies.empty());
+        EXPECT_TRUE(DataModel::getModel()->projectiles.empty());
+        TearDown();
+        SetUp();
+    }
+}
+
+}  // namespace
+}  // namespace battletest
