@@ -255,6 +255,14 @@ Enemy* Tower::getClosestTarget() {
     return best;
 }
 
+void Tower::setClosestEnemy(Enemy* enemy) {
+    if (enemy && enemy != ClosestEnemy) {
+        if (ClosestEnemy) ClosestEnemy->removeTowerAimer(this);
+        enemy->addTowerAimer(this);
+    }
+    ClosestEnemy = enemy;
+}
+
 void Tower::dropTarget() {
     if (ClosestEnemy) ClosestEnemy->removeTowerAimer(this);
     ClosestEnemy = nullptr;

@@ -79,7 +79,8 @@ public:
     virtual void setTowerLevel(_TowerLevel level) { TowerLevel = level; }
     virtual _TowerType getTowerType() const { return TowerType; }
     virtual void setTowerType(_TowerType type) { TowerType = type; }
-    virtual void setClosestEnemy(Enemy* enemy) { ClosestEnemy = enemy; }
+    // A new target hears of the tower, so that it lets go of it when it goes.
+    virtual void setClosestEnemy(Enemy* enemy);
     virtual Enemy* getClosestEnemy() const { return ClosestEnemy; }
     virtual void setNextProjectile(Projectile* projectile) { NextProjectile = projectile; }
     virtual Projectile* getNextProjectile() const { return NextProjectile; }

@@ -117,6 +117,7 @@ TEST_F(ProjectileTest, TheFirstOverlappingLiveEnemyIsHitOnceWhetherOrNotItIsTheT
     Tower* arrow = quietTower(kTowerArrow, Point(500, 300));
     Projectile* shot = launch(arrow, target);
     ASSERT_NE(shot, nullptr);
+    engine::RefPtr<Projectile> hold(shot);
     EXPECT_GT(flyOut(shot), 0);
     EXPECT_TRUE(shot->hasHit());
     EXPECT_EQ(shot->getHitList(), std::vector<Enemy*>{first});
