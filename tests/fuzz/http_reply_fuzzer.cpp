@@ -1,11 +1,11 @@
 // Server replies as the engine's HTTP client hands them over: the envelope is
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
-// title screen is the real one, running; the screens not built yet stand in
-// as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
-// fails the transfer; the rest is the body. With byte 1 bit 1 set, byte 2
-// picks a row of the routing table and the rest is the "data" of a
-// successful reply with that row's id, so every route is reached.
+// title screen and the battle are the real ones, running; the screens not
+// built yet stand in as readers of the envelope. Input: byte 0 picks the
+// scene id, byte 1 bit 0 fails the transfer; the rest is the body. With byte
+// 1 bit 1 set, byte 2 picks a row of the routing table and the rest is the
+// "data" of a successful reply with that row's id, so every route is reached.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,7 @@
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/campaign/CHeroSetingScene.h"
 #include "game/battle/campaign/StageMenu.h"
@@ -49,9 +50,6 @@ struct CityMap : SysMenu {
 struct Stages : StageMenu {
     void showRecv(const char* text) override { readAgain(text); }
 };
-struct Battle : GameLayer {
-    void showRecv(const char* text) override { readAgain(text); }
-};
 struct Lineup : CHeroSetingScene {
     void showRecv(const char* text) override { readAgain(text); }
 };
@@ -66,21 +64,22 @@ const int kSceneIds[] = {DataModel::kSceneNone,   DataModel::kSceneCityMap,    D
 testsupport::MemoryProtectedStorage g_storage;
 CityMap* g_cityMap;
 Stages* g_stages;
-Battle* g_battle;
 Lineup* g_lineup;
 Result* g_result;
 
-// A running scene for the dialogs of error codes; for the title's id it is
-// the title screen itself, which registers itself.
+// A running scene for the dialogs of error codes; for the title's and the
+// battle's ids it is that screen itself, which registers itself.
 void registerScreens(int sceneId) {
     DataModel* model = DataModel::getModel();
     model->reset();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
-    director->runWithScene(sceneId == DataModel::kSceneTitle ? GameHomeLayer::scene() : engine::Scene::create());
+    engine::Scene* scene = nullptr;
+    if (sceneId == DataModel::kSceneTitle) scene = GameHomeLayer::scene();
+    if (sceneId == DataModel::kSceneBattle) scene = GameLayer::scene();
+    director->runWithScene(scene ? scene : engine::Scene::create());
     model->setCityMap(g_cityMap);
     model->setStageMenu(g_stages);
-    model->setBattle(g_battle);
     model->setHeroSeting(g_lineup);
     model->setOverScene(g_result);
     model->setSceneId(sceneId);
@@ -96,12 +95,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Screens live for the whole run (held by one reference each).
     g_cityMap = new CityMap();
     g_stages = new Stages();
-    g_battle = new Battle();
     g_lineup = new Lineup();
     g_result = new Result();
     g_cityMap->init();
     g_stages->init();
-    g_battle->init();
     g_lineup->init();
     g_result->init();
     fuzzsupport::endOfInput();
@@ -136,8 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     client->parseMsg(HttpPost::getResponseString(response));
     response->release();
 
-    // Deliver any answer of a request the reply made, then drop the screens.
+    // Deliver any answer of a request the reply made, then drop the screens
+    // (and the battle's picture loads, which hold it).
     fuzzsupport::deliverReplies();
+    engine::TextureCache::getInstance()->cancelAsyncLoads();
     engine::Director::getInstance()->reset();
     DataModel::getModel()->reset();
     fuzzsupport::endOfInput();
