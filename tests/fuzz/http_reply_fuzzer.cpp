@@ -6,6 +6,10 @@
 // scene id, byte 1 bit 0 fails the transfer; the rest is the body. With byte
 // 1 bit 1 set, byte 2 picks a row of the routing table and the rest is the
 // "data" of a successful reply with that row's id, so every route is reached.
+// One more choice of byte 0 hands the reply to the castle hub's own handler
+// instead (byte 1 bit 2: tagged "GetData", else "checkUpgrade"; bit 3: the
+// castle has already left the screen); with bit 1 the rest is the "data" of
+// an info reply (id 6).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +19,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +28,7 @@
 #include "game/battle/campaign/SysMenu.h"
 #include "game/battle/result/COverScene.h"
 #include "game/battle/scene/GameLayer.h"
+#include "game/castle/hub/CMyCastle.h"
 #include "game/core/app/DataModel.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/server/CConnectServer.h"
@@ -85,6 +91,30 @@ void registerScreens(int sceneId) {
     model->setSceneId(sceneId);
 }
 
+constexpr size_t kChoices = sizeof kSceneIds / sizeof kSceneIds[0] + 1;
+
+// The castle's info reply handler, the castle running (or not any more).
+void toCastle(uint8_t flags, engine::HttpResponse* response) {
+    setGlobalText(g_szUserID, "10001");
+    // Placeholder pictures, so that every button and animation exists.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(CMyCastle::scene());
+    director->mainLoop(1.0 / 60.0);
+    engine::Scene* scene = director->getRunningScene();
+    CMyCastle* castle =
+        scene && !scene->getChildren().empty() ? dynamic_cast<CMyCastle*>(scene->getChildren()[0]) : nullptr;
+    if (castle) {
+        castle->retain();
+        if (flags & 8) castle->removeFromParentAndCleanup(true);
+        castle->onRequestCompleted(nullptr, response);
+        director->mainLoop(1.0 / 60.0);
+        castle->release();
+    }
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -111,10 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CConnectServer::sharedConnectServer()->resetLoginState();
     HttpPost* client = HttpPost::getInstance();
     client->resetSession();
-    registerScreens(kSceneIds[data[0] % (sizeof kSceneIds / sizeof kSceneIds[0])]);
+    const size_t choice = data[0] % kChoices;
+    const bool castle = choice == kChoices - 1;
+    registerScreens(castle ? DataModel::kSceneNone : kSceneIds[choice]);
 
     std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
-    if ((data[1] & 2) != 0) {
+    if ((data[1] & 2) != 0 && castle) {
+        body = "fuzz^{\"code\":\"200\",\"id\":\"6\",\"data\":" + body + "}^";
+    } else if ((data[1] & 2) != 0) {
         const std::vector<int> ids = client->routedReplyIds();
         if (!body.empty() && !ids.empty()) {
             const int id = ids[static_cast<uint8_t>(body[0]) % ids.size()];
@@ -122,7 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    auto* response = new engine::HttpResponse(nullptr);
+    auto* request = new engine::HttpRequest();
+    request->setTag((data[1] & 4) ? "GetData" : "checkUpgrade");
+    auto* response = new engine::HttpResponse(request);
+    request->release();
     response->setSucceed((data[1] & 1) == 0);
     response->setResponseCode(200);
     response->setResponseData(body);
@@ -130,7 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HttpPost::getResponseTag(response);
     HttpPost::getResponseStatus(response);
     HttpPost::getResponseTxt(response);
-    client->parseMsg(HttpPost::getResponseString(response));
+    if (castle) {
+        toCastle(data[1], response);
+    } else {
+        client->parseMsg(HttpPost::getResponseString(response));
+    }
     response->release();
 
     // Deliver any answer of a request the reply made, then drop the screens
