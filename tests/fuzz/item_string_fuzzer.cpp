@@ -7,6 +7,7 @@
 
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Color.h"
+#include "game/castle/heroes/CHero.h"
 #include "game/items/equipment/CHeroInfomation.h"
 #include "game/items/model/ItemKinds.h"
 #include "game/items/model/ItemString.h"
@@ -54,10 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     GemStack stack;
     GemStack::parse(text, stack);
-    CHeroInfomation::Card card;
-    CHeroInfomation::readStats(text, card);
     CHeroInfomation* hero = CHeroInfomation::create();
     hero->ADDHero(text);
+    CHeroInfomation::readStats(text, *hero->m_pHero);
     hero->setSlot(itemkinds::slotOfType(fields.type), fields);
     fuzzsupport::endOfInput();
     // The icons the strings name would pile up in the cache.

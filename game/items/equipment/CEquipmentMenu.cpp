@@ -13,9 +13,11 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "game/castle/heroes/CHero.h"
 #include "game/castle/heroes/CHero_Training.h"
 #include "game/castle/heroes/CPK_HeroUpgrade.h"
 #include "game/castle/heroes/Hero_ExpUpView.h"
+#include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/records/JsonField.h"
@@ -199,6 +201,13 @@ void CEquipmentMenu::buildView() {
                                        if (tab == HeroTabRow::kTraining) transToTrainingMenu();
                                    });
     if (m_pTabRow) addChild(m_pTabRow, kLabelZ);
+
+    m_pStrip = BasicUILayout::create();
+    if (m_pStrip) {
+        m_pStrip->setPosition(Point(0, 0));
+        addChild(m_pStrip, kLabelZ);
+        m_pStrip->unlockingGameMenu(g_iPlayerLevel);
+    }
 }
 
 // --- requests and replies
@@ -250,7 +259,7 @@ void CEquipmentMenu::onRequestCompleted(Node* /*node*/, HttpResponse* response) 
 
 void CEquipmentMenu::onHeroList(const Json::Value& data) {
     for (CHeroInfomation* hero : m_heroes) {
-        if (hero->m_pIcon) hero->m_pIcon->removeFromParentAndCleanup(true);
+        if (hero->m_pHero->m_pIcon) hero->m_pHero->m_pIcon->removeFromParentAndCleanup(true);
         hero->release();
     }
     m_heroes.clear();
@@ -298,9 +307,9 @@ void CEquipmentMenu::onHeroList(const Json::Value& data) {
 void CEquipmentMenu::addHeroIcon(int i) {
     CHeroInfomation* hero = m_heroes[static_cast<size_t>(i)];
     const Point at = heroIconPosition(i);
-    if (hero->m_pIcon) {
-        hero->m_pIcon->setPosition(at);
-        addChild(hero->m_pIcon, kHeroIconZ);
+    if (hero->m_pHero->m_pIcon) {
+        hero->m_pHero->m_pIcon->setPosition(at);
+        addChild(hero->m_pHero->m_pIcon, kHeroIconZ);
     }
     Sprite* frame = itemart::sprite("DaoJuKuang.png");
     if (!frame) frame = Sprite::create();
@@ -417,7 +426,7 @@ void CEquipmentMenu::onEquipped(const Json::Value& root, const EquipRequest& req
     std::string record;
     const Json::Value* data = HttpPost::dataObject(root);
     if (data && stringMember(*data, "info", record)) {
-        CHeroInfomation::readStats(record, hero->card);
+        CHeroInfomation::readStats(record, *hero->m_pHero);
     } else {
         log("CEquipmentMenu: equip reply without a hero record");
     }
@@ -447,7 +456,7 @@ void CEquipmentMenu::onEquipped(const Json::Value& root, const EquipRequest& req
 
 int CEquipmentMenu::heroIndexById(int heroId) const {
     for (size_t i = 0; i < m_heroes.size(); ++i) {
-        if (m_heroes[i]->card.id == heroId) return static_cast<int>(i);
+        if (m_heroes[i]->m_pHero->m_iHeroID == heroId) return static_cast<int>(i);
     }
     return -1;
 }
@@ -509,16 +518,17 @@ void CEquipmentMenu::setStatLabel(int label, int value, bool difference) {
 }
 
 void CEquipmentMenu::setHeroStats(const CHeroInfomation& hero) {
-    const CHeroInfomation::Card& c = hero.card;
-    const int values[kLabelCount] = {c.health, c.attack, c.defence, c.hit, c.critical, c.counter, c.dodge};
+    const CHero& c = *hero.m_pHero;
+    const int values[kLabelCount] = {c.m_iHealth,   c.m_iAttack,  c.m_iDefence, c.m_iHit,
+                                     c.m_iCritical, c.m_iCounter, c.m_iDodge};
     for (int i = 0; i < kLabelCount; ++i) {
         m_shownStats[i] = values[i];
         setStatLabel(i, values[i], false);
     }
-    m_derived[0] = static_cast<float>(c.attack) * 0.8f;
-    m_derived[1] = (static_cast<float>(c.health + c.defence) / 31360.0f + 0.24f) * 100.0f;
+    m_derived[0] = static_cast<float>(c.m_iAttack) * 0.8f;
+    m_derived[1] = (static_cast<float>(c.m_iHealth + c.m_iDefence) / 31360.0f + 0.24f) * 100.0f;
     m_derived[2] =
-        static_cast<float>((static_cast<double>(static_cast<float>(c.dodge + c.hit) / 18000.0f) + 0.1) * 100.0);
+        static_cast<float>((static_cast<double>(static_cast<float>(c.m_iDodge + c.m_iHit) / 18000.0f) + 0.1) * 100.0);
     char text[64];
     std::snprintf(text, sizeof text, "+%d", static_cast<int>(m_derived[0]));
     m_derivedLabels[0]->setString(text);
@@ -532,10 +542,10 @@ void CEquipmentMenu::updateHero(int i) {
     if (i < 0 || i >= static_cast<int>(m_heroes.size())) return;
     const CHeroInfomation& hero = *m_heroes[static_cast<size_t>(i)];
     setHeroStats(hero);
-    m_pName->setString(hero.card.name);
-    m_pType->setString(hero.card.type);
+    m_pName->setString(hero.m_pHero->m_sName);
+    m_pType->setString(hero.m_pHero->m_sType);
     char level[32];
-    std::snprintf(level, sizeof level, "LV %d", hero.card.level);
+    std::snprintf(level, sizeof level, "LV %d", hero.m_pHero->m_iLevel);
     m_pLevel->setString(level);
 
     for (int s = 0; s < itemkinds::kSlotCount; ++s) {
@@ -603,13 +613,13 @@ void CEquipmentMenu::onEquipItem(Ref* /*object*/) {
     const std::string user = HttpPost::encodeQueryValue(g_szUserID);
     if (const itemInfo_Structure* worn = hero.slot(slot)) {
         std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=%d&newid=%d", user.c_str(),
-                      hero.card.id, worn->id, piece.m_id);
+                      hero.m_pHero->m_iHeroID, worn->id, piece.m_id);
     } else {
-        std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=0&newid=%d", user.c_str(), hero.card.id,
-                      piece.m_id);
+        std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=0&newid=%d", user.c_str(),
+                      hero.m_pHero->m_iHeroID, piece.m_id);
     }
     EquipRequest request;
-    request.heroId = hero.card.id;
+    request.heroId = hero.m_pHero->m_iHeroID;
     request.slot = slot;
     request.pieceId = piece.m_id;
     m_pending.send(path, this, httpresponse_selector(CEquipmentMenu::onRequestCompleted), "td", request);
@@ -628,10 +638,10 @@ void CEquipmentMenu::onUnEquipItem(Ref* /*object*/) {
     const CHeroInfomation& hero = *m_heroes[static_cast<size_t>(m_iSelectedHero)];
     char path[HttpPost::kPathBufferSize];
     std::snprintf(path, sizeof path, "/?ct=edit&ac=zb&usersn=%s&id=%d&oldid=%d&newid=0",
-                  HttpPost::encodeQueryValue(g_szUserID).c_str(), hero.card.id, piece->m_id);
+                  HttpPost::encodeQueryValue(g_szUserID).c_str(), hero.m_pHero->m_iHeroID, piece->m_id);
     EquipRequest request;
     request.unequip = true;
-    request.heroId = hero.card.id;
+    request.heroId = hero.m_pHero->m_iHeroID;
     request.slot = m_iTouchedSlot;
     request.pieceId = piece->m_id;
     m_pending.send(path, this, httpresponse_selector(CEquipmentMenu::onRequestCompleted), "del", request);
@@ -698,7 +708,7 @@ void CEquipmentMenu::ccTouchesEnded(const std::vector<Touch*>& touches) {
 void CEquipmentMenu::tapAt(const Point& point) {
     if (point.x > 40 && point.x < 400) {
         for (size_t i = 0; i < m_heroes.size(); ++i) {
-            Sprite* icon = m_heroes[i]->m_pIcon;
+            Sprite* icon = m_heroes[i]->m_pHero->m_pIcon;
             if (!icon || !icon->boundingBox().containsPoint(point)) continue;
             m_iSelectedHero = static_cast<int>(i);
             updateHero(m_iSelectedHero);
@@ -775,7 +785,7 @@ void CEquipmentMenu::ScroolBack() {
 
 void CEquipmentMenu::moveHeroStrip(float dx) {
     for (size_t i = 0; i < m_heroes.size(); ++i) {
-        if (Sprite* icon = m_heroes[i]->m_pIcon) icon->setPosition(icon->getPosition() + Point(dx, 0));
+        if (Sprite* icon = m_heroes[i]->m_pHero->m_pIcon) icon->setPosition(icon->getPosition() + Point(dx, 0));
         if (i < m_heroFrames.size()) m_heroFrames[i]->setPosition(m_heroFrames[i]->getPosition() + Point(dx, 0));
     }
     placeHeroHighlight();
@@ -785,7 +795,7 @@ void CEquipmentMenu::endHeroDrag() {
     if (m_heroes.empty()) return;
     const int count = static_cast<int>(m_heroes.size());
     auto iconX = [&](int i) {
-        Sprite* icon = m_heroes[static_cast<size_t>(i)]->m_pIcon;
+        Sprite* icon = m_heroes[static_cast<size_t>(i)]->m_pHero->m_pIcon;
         return icon ? icon->getPositionX() : heroIconPosition(i).x;
     };
     float first = 0.0f;
@@ -798,7 +808,7 @@ void CEquipmentMenu::endHeroDrag() {
     }
     for (int i = 0; i < count; ++i) {
         const Point at(first + 86.0f * static_cast<float>(i), 512.0f);
-        if (Sprite* icon = m_heroes[static_cast<size_t>(i)]->m_pIcon) icon->setPosition(at);
+        if (Sprite* icon = m_heroes[static_cast<size_t>(i)]->m_pHero->m_pIcon) icon->setPosition(at);
         if (i < static_cast<int>(m_heroFrames.size())) m_heroFrames[static_cast<size_t>(i)]->setPosition(at);
     }
     placeHeroHighlight();
@@ -806,7 +816,7 @@ void CEquipmentMenu::endHeroDrag() {
 
 void CEquipmentMenu::placeHeroHighlight() {
     if (!m_pHeroHighlight || m_iSelectedHero < 0 || m_iSelectedHero >= static_cast<int>(m_heroes.size())) return;
-    if (Sprite* icon = m_heroes[static_cast<size_t>(m_iSelectedHero)]->m_pIcon)
+    if (Sprite* icon = m_heroes[static_cast<size_t>(m_iSelectedHero)]->m_pHero->m_pIcon)
         m_pHeroHighlight->setPosition(icon->getPosition());
 }
 

@@ -19,6 +19,7 @@ class Sprite;
 class Touch;
 }  // namespace engine
 
+class BasicUILayout;
 class CEquipmentInfomation;
 class CHeroInfomation;
 class CItem;
@@ -102,6 +103,7 @@ public:
     engine::Sprite* getHeroHighlight() const { return m_pHeroHighlight; }
     engine::Sprite* getBagHighlight() const { return m_pBagHighlight; }
     HeroTabRow* getTabRow() const { return m_pTabRow; }
+    BasicUILayout* getStrip() const { return m_pStrip; }
     float getDerived(int n) const { return n >= 0 && n < 3 ? m_derived[n] : 0.0f; }
 
 protected:
@@ -171,6 +173,7 @@ private:
     engine::Sprite* m_pLevelTip = nullptr;
     engine::LabelTTF* m_pLoading = nullptr;
     HeroTabRow* m_pTabRow = nullptr;
+    BasicUILayout* m_pStrip = nullptr;
     bool m_bDataArrived = false;
     bool m_bLeaving = false;  // its parts are gone; late replies are dropped
     int m_iPendingTag = 0;

@@ -1,10 +1,8 @@
 #include "game/items/equipment/CHeroInfomation.h"
 
-#include <cstdio>
 #include <vector>
 
-#include "engine/nodes/Sprite.h"
-#include "game/items/model/ItemArt.h"
+#include "game/castle/heroes/CHero.h"
 #include "game/items/model/ItemString.h"
 
 namespace {
@@ -30,30 +28,20 @@ std::vector<int> recordNumbers(const std::string& record, std::string* type) {
 CHeroInfomation* CHeroInfomation::create() {
     auto* hero = new CHeroInfomation();
     hero->init();
+    hero->m_pHero = new CHero();
     hero->autorelease();
     return hero;
 }
 
 CHeroInfomation::~CHeroInfomation() {
-    if (m_pIcon) m_pIcon->release();
+    if (m_pHero) m_pHero->release();
 }
 
-const char* CHeroInfomation::kindName(int kind) {
-    static const char* const kNames[] = {"庞涓",   "廉颇", "王翦", "荆轲", "李牧",
-                                         "蔺相如", "田单", "赵奢", "白起", "吴起"};
-    return kind >= 7469 && kind <= 7478 ? kNames[kind - 7469] : "";
-}
-
-bool CHeroInfomation::readStats(const std::string& record, Card& out) {
+bool CHeroInfomation::readStats(const std::string& record, CHero& hero) {
     const std::vector<int> n = recordNumbers(record, nullptr);
     auto at = [&](size_t i) { return i < n.size() ? n[i] : 0; };
-    out.attack = at(4);
-    out.defence = at(5);
-    out.health = at(6);
-    out.hit = at(7);
-    out.dodge = at(8);
-    out.critical = at(9);
-    out.counter = at(10);
+    // attack, defence, health, hit, dodge, critical, counter
+    hero.UpdateInfo(at(6), at(4), at(5), at(7), at(9), at(10), at(8), 0.0f);
     return n.size() >= 11;
 }
 
@@ -61,18 +49,7 @@ bool CHeroInfomation::ADDHero(const std::string& record) {
     std::string type;
     const std::vector<int> n = recordNumbers(record, &type);
     auto at = [&](size_t i) { return i < n.size() ? n[i] : 0; };
-    card.id = at(0);
-    card.kind = at(1);
-    card.level = at(2);
-    card.type = type;
-    card.name = kindName(card.kind);
-    readStats(record, card);
-
-    char icon[64];
-    std::snprintf(icon, sizeof icon, "icon_hero_%d.png", card.kind);
-    if (m_pIcon) m_pIcon->release();
-    m_pIcon = itemart::sprite(icon);
-    if (m_pIcon) m_pIcon->retain();
+    m_pHero->Create(at(0), at(1), at(2), type, at(6), at(4), at(5), at(7), at(9), at(10), at(8), 0.0f);
     return n.size() >= 11;
 }
 

@@ -8,43 +8,24 @@
 #include "game/items/model/ItemKinds.h"
 #include "game/items/model/itemInfo_Structure.h"
 
-namespace engine {
-class Sprite;
-}
-
+class CHero;
 struct ItemFields;
 
 // One hero of the equipment screen's strip with the five pieces it wears, in
 // slot order weapon, armour, mount, book, accessory (null: an empty slot).
 class CHeroInfomation : public engine::Node, public engine::TargetedTouchDelegate {
 public:
-    // The hero record of the screen's hero list: "id,kind,level,type,attack,
-    // defence,health,hit,dodge,critical,counter".
-    struct Card {
-        int id = 0;
-        int kind = 0;
-        int level = 0;
-        std::string type;
-        std::string name;
-        int attack = 0;
-        int defence = 0;
-        int health = 0;
-        int hit = 0;
-        int dodge = 0;
-        int critical = 0;
-        int counter = 0;
-    };
-
     static CHeroInfomation* create();
     ~CHeroInfomation() override;
     std::string getClassName() const override { return "CHeroInfomation"; }
 
-    // Reads the hero record and makes the icon "icon_hero_<kind>.png"
-    // (registered; the screen adds it). False for a record of fewer than 11
+    // Builds the hero card from the screen's hero record "id,kind,level,
+    // type,attack,defence,health,hit,dodge,critical,counter" (its icon is
+    // registered; the screen adds it). False for a record of fewer than 11
     // fields (its missing fields read as 0).
     bool ADDHero(const std::string& record);
-    // Reads the seven stats (fields 5-11) of a hero record into the card.
-    static bool readStats(const std::string& record, Card& card);
+    // The seven stats (fields 5-11) of a hero record into the card.
+    static bool readStats(const std::string& record, CHero& hero);
 
     void AddWeapon(const ItemFields& fields) { setSlot(0, fields); }
     void AddArmor(const ItemFields& fields) { setSlot(1, fields); }
@@ -57,11 +38,7 @@ public:
     void clearSlot(int slot);
     const itemInfo_Structure* slot(int n) const;
 
-    // The name of a hero kind 7469-7478; empty for any other.
-    static const char* kindName(int kind);
-
-    Card card;
-    engine::Sprite* m_pIcon = nullptr;  // retained
+    CHero* m_pHero = nullptr;  // the card, owned
 
 protected:
     CHeroInfomation() = default;

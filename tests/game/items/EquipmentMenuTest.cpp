@@ -8,9 +8,11 @@
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
+#include "game/castle/heroes/CHero.h"
 #include "game/castle/heroes/CHero_Training.h"
 #include "game/castle/heroes/CPK_HeroUpgrade.h"
 #include "game/castle/heroes/Hero_ExpUpView.h"
+#include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/stores/CmySQLite.h"
 #include "game/items/equipment/CEquipmentInfomation.h"
@@ -71,7 +73,7 @@ TEST_F(EquipmentMenuTest, LoadsHeroesSlotsAndBag) {
     EXPECT_EQ(menu->getDerivedLabel(0)->getString(), "+80");
     EXPECT_EQ(menu->getDerivedLabel(1)->getString(), "+27.4%");
     EXPECT_EQ(menu->getDerivedLabel(2)->getString(), "+10.7%");
-    EXPECT_EQ(menu->heroes()[1]->m_pIcon->getPosition(), Point(216, 512));
+    EXPECT_EQ(menu->heroes()[1]->m_pHero->m_pIcon->getPosition(), Point(216, 512));
     ASSERT_NE(menu->slotItem(0), nullptr);
     EXPECT_EQ(menu->slotItem(0)->m_id, 9001);
     EXPECT_EQ(menu->slotItem(0)->getPosition(), Point(125, 343));
@@ -85,6 +87,8 @@ TEST_F(EquipmentMenuTest, LoadsHeroesSlotsAndBag) {
     for (auto tab : {HeroTabRow::kUpgrade, HeroTabRow::kExperience, HeroTabRow::kTraining})
         EXPECT_NE(menu->getTabRow()->getButton(tab), nullptr);
     EXPECT_EQ(menu->getTabRow()->getButton(HeroTabRow::kEquipment), nullptr);
+    ASSERT_NE(menu->getStrip(), nullptr);
+    EXPECT_EQ(menu->getStrip()->getParent(), menu);
 }
 
 TEST_F(EquipmentMenuTest, EquipIntoAnOccupiedSlotAndRedrawFromTheReply) {
@@ -170,15 +174,15 @@ TEST_F(EquipmentMenuTest, AReplyAppliesToTheHeroChosenWhenItWasSent) {
     tapBag(menu, 9101);
     menu->getEquipPopUp()->equipItem(nullptr);
     // The player turns to the second hero before the answer comes.
-    menu->tapAt(menu->heroes()[1]->m_pIcon->getPosition());
+    menu->tapAt(menu->heroes()[1]->m_pHero->m_pIcon->getPosition());
     ASSERT_EQ(menu->getSelectedHero(), 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(sent().back(), "/?ct=edit&ac=zb&usersn=10001&id=501&oldid=9001&newid=9101");
     // Hero 501 wears the sword and got the new stats; hero 502 is untouched.
     EXPECT_EQ(menu->heroes()[0]->slot(0)->id, 9101);
-    EXPECT_EQ(menu->heroes()[0]->card.attack, 165);
+    EXPECT_EQ(menu->heroes()[0]->m_pHero->m_iAttack, 165);
     EXPECT_EQ(menu->heroes()[1]->slot(0), nullptr);
-    EXPECT_EQ(menu->heroes()[1]->card.attack, 90);
+    EXPECT_EQ(menu->heroes()[1]->m_pHero->m_iAttack, 90);
     EXPECT_EQ(menu->slotItem(0), nullptr);
     EXPECT_EQ(stat(menu, CEquipmentMenu::kAttack), "90");
     EXPECT_GE(bagIndex(menu, 9001), 0);

@@ -92,8 +92,8 @@ TEST_F(CastleTest, StripSwitchesUnlessTheScreenIsAlreadyShowing) {
         run(0.4);
         EXPECT_EQ(runningScreen(), "BasicUILayout");
         run(0.15);
-        // Emptied (the castle then registers its own).
-        if (tag != BasicUILayout::kBackTag) {
+        // Emptied (the castle and the equipment screen then register their own).
+        if (tag != BasicUILayout::kBackTag && tag != 105) {
             EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
         }
         frame();

@@ -82,6 +82,8 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
         if (c.senderTag == CMyCastle::kTagHelp) sender = castle->getHelpItem();
         if (c.senderTag == CMyCastle::kTagIllustration) sender = castle->getIllustrationItem();
         ASSERT_NE(sender, nullptr);
+        // A name the castle's switch must release; the screen it opens may register its own.
+        RubbishBin::getInstance()->addTexturePathToBin("switch_probe.png");
         (castle->*c.handler)(sender);
 
         EXPECT_EQ(buttonSounds(), c.sounds);
@@ -122,8 +124,10 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
             break;
         }
         if (c.when != When::Never) {
-            EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
+            const std::vector<std::string>& names = RubbishBin::getInstance()->getTextureNames();
+            EXPECT_EQ(std::find(names.begin(), names.end(), "switch_probe.png"), names.end());
         }
+        RubbishBin::getInstance()->clearBin();
     }
 }
 
