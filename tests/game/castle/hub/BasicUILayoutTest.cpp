@@ -92,8 +92,9 @@ TEST_F(CastleTest, StripSwitchesUnlessTheScreenIsAlreadyShowing) {
         run(0.4);
         EXPECT_EQ(runningScreen(), "BasicUILayout");
         run(0.15);
-        // Emptied (the castle and the equipment screen then register their own).
-        if (tag != BasicUILayout::kBackTag && tag != 105) {
+        // Emptied (every screen built so far then registers its own; the
+        // arena is still a stand-in).
+        if (!c.screen || tag == 106) {
             EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
         }
         frame();
