@@ -1,9 +1,8 @@
 // Server replies to the item screens: the equipment screen's hero list, bag,
-// equip and unequip answers, and the sale, buy and use answers of the item
-// pop-ups, each delivered to the handler of the request it answers (so the
-// choice remembered with the request is there). The screen first gets a
-// fixed hero list and bag. Input: byte 0 picks the request, byte 1 bit 0
-// fails the transfer; the rest is the body.
+// equip and unequip answers, the sale, buy and use answers of the item
+// pop-ups, and the shops' lists and the chest and VIP gift purchases, each delivered to the handler of the request it
+// answers (so the choice remembered with the request is there). The screen first gets a fixed hero list and bag. Input:
+// byte 0 picks the request, byte 1 bit 0 fails the transfer; the rest is the body.
 #include <sqlite3.h>
 
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "engine/director/Director.h"
+#include "engine/director/Touch.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -24,6 +24,12 @@
 #include "game/items/model/widgets/CItem.h"
 #include "game/items/popups/CConsumableInformation.h"
 #include "game/items/popups/CGemInformation.h"
+#include "game/items/shops/CConsumableShop.h"
+#include "game/items/shops/CEquipmentMerchandise.h"
+#include "game/items/shops/CEquipmentShop.h"
+#include "game/items/shops/CGemShop.h"
+#include "game/items/shops/CVIPShop.h"
+#include "game/items/shops/VIPMerchandise.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -50,12 +56,84 @@ engine::HttpResponse* answer(const std::string& path, const std::string& body, b
     return response;
 }
 
+const char kGifts[] =
+    "td^{\"code\":\"200\",\"id\":\"54\",\"data\":[{\"id\":\"1\",\"title\":\"g\",\"price\":\"5\","
+    "\"description\":\"a#b\"},{\"id\":\"2\",\"price\":\"9\"}]}^";
+const char kChests[] = "td^{\"code\":\"200\",\"id\":\"48\",\"data\":[{\"id\":\"7652\",\"price\":\"5\"}]}^";
+
 template <class Target>
 void deliver(Target* target, void (Target::*handler)(engine::Node*, engine::HttpResponse*), const std::string& path,
              const std::string& body, bool succeed = true, const char* tag = "td") {
     engine::HttpResponse* response = answer(path, body, succeed, tag);
     (target->*handler)(nullptr, response);
     response->release();
+}
+
+// A shop's list reply (8 to 11), or a purchase from a card of a fixed list:
+// a chest (12) or a VIP gift (13), the gift's shop hearing the notification.
+void shopReply(engine::Scene* scene, int choice, const std::string& body, bool succeed) {
+    g_iVIPLevel = 5;
+    switch (choice) {
+    case 8:
+    case 9:
+    case 10: {
+        ShopScreen* shop = choice == 8   ? static_cast<ShopScreen*>(CConsumableShop::create())
+                           : choice == 9 ? static_cast<ShopScreen*>(CGemShop::create())
+                                         : static_cast<ShopScreen*>(CEquipmentShop::create());
+        scene->addChild(shop);
+        shop->GetData(0);
+        const char* path = choice == 8   ? "/?ct=shop&ac=special"
+                           : choice == 9 ? "/?ct=shop&ac=stone"
+                                         : "/?ct=shop&ac=box_list";
+        deliver(shop, &ShopScreen::onRequestCompleted, path, body, succeed);
+        // A tap on the first card, then a drag over the cards.
+        if (!shop->cards().empty()) {
+            const engine::Point at = shop->cards().front()->getPosition() + engine::Point(10, 10);
+            engine::Touch touch(0, at, at);
+            shop->ccTouchesBegan({&touch});
+            shop->ccTouchesEnded({&touch});
+            touch.moveTo(at, at - engine::Point(30, 0));
+            shop->ccTouchesBegan({&touch});
+            shop->ccTouchesMoved({&touch});
+            shop->ccTouchesEnded({&touch});
+        }
+        break;
+    }
+    case 11: {
+        CVIPShop* shop = CVIPShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=gift_list&usersn=10001",
+                body, succeed);
+        break;
+    }
+    case 12: {
+        CEquipmentShop* shop = CEquipmentShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=box_list", kChests);
+        if (CEquipmentMerchandise* card = shop->card(0)) {
+            card->purchaseItem(nullptr);
+            deliver(card, &CEquipmentMerchandise::onRequestCompleted, "/?ct=shop&ac=buy_special&usersn=10001&id=7652",
+                    body, succeed);
+        }
+        break;
+    }
+    case 13: {
+        CVIPShop* shop = CVIPShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=gift_list&usersn=10001",
+                kGifts);
+        if (VIPMerchandise* card = shop->card(1)) {
+            card->purchaseItem(nullptr);
+            deliver(card, &VIPMerchandise::onRequestCompleted, "/?ct=shop&ac=gift_buy&id=2&usersn=10001", body,
+                    succeed);
+        }
+        break;
+    }
+    default: break;
+    }
 }
 
 }  // namespace
@@ -98,10 +176,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* const hero = "/?ct=info&ac=hero&usersn=10001";
     const char* const bag = "/?ct=info&ac=equipment&usersn=10001&id=1";
 
+    const int choice = data[0] % 14;
+    if (choice >= 8) {
+        shopReply(scene, choice, body, succeed);
+        fuzzsupport::deliverReplies();
+        director->reset();
+        fuzzsupport::endOfInput();
+        return 0;
+    }
     CEquipmentMenu* menu = CEquipmentMenu::create();
     scene->addChild(menu);
     menu->GetData(0);
-    const int choice = data[0] % 8;
     if (choice == 0) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, body, succeed);
     } else {
