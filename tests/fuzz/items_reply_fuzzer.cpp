@@ -1,14 +1,19 @@
 // Server replies to the item screens: the equipment screen's hero list, bag,
-// equip and unequip answers, the sale, buy and use answers of the item
-// pop-ups, and the shops' lists and the chest and VIP gift purchases, each delivered to the handler of the request it
-// answers (so the choice remembered with the request is there). The screen first gets a fixed hero list and bag. Input:
-// byte 0 picks the request, byte 1 bit 0 fails the transfer; the rest is the body.
+// equip and unequip answers, and the sale, buy and use answers of the item
+// pop-ups, each delivered to the handler of the request it answers (so the
+// choice remembered with the request is there). The screen first gets a
+// fixed hero list and bag. Choices from 8 on go to the combining, inlay,
+// strengthening and storage screens, each after its own fixed lists; from
+// 19 on to the shops' lists and the chest and VIP gift purchases.
+// Input: byte 0 picks the request, byte 1 bit 0 fails the transfer; the rest
+// is the body.
 #include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
@@ -21,7 +26,12 @@
 #include "game/core/server/HttpPost.h"
 #include "game/items/equipment/CEquipmentInfomation.h"
 #include "game/items/equipment/CEquipmentMenu.h"
+#include "game/items/gems/CCombineMenu.h"
+#include "game/items/gems/CEnchantMenu.h"
+#include "game/items/gems/CMosaicMenu.h"
+#include "game/items/model/widgets/CGemItem.h"
 #include "game/items/model/widgets/CItem.h"
+#include "game/items/model/widgets/CItemLabel.h"
 #include "game/items/popups/CConsumableInformation.h"
 #include "game/items/popups/CGemInformation.h"
 #include "game/items/shops/CConsumableShop.h"
@@ -30,6 +40,10 @@
 #include "game/items/shops/CGemShop.h"
 #include "game/items/shops/CVIPShop.h"
 #include "game/items/shops/VIPMerchandise.h"
+#include "game/items/storage/CStorageEquipment.h"
+#include "game/items/storage/CStorageGem.h"
+#include "game/items/storage/CStorageItem.h"
+#include "game/ui/dialogs/myPopUpMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -56,11 +70,6 @@ engine::HttpResponse* answer(const std::string& path, const std::string& body, b
     return response;
 }
 
-const char kGifts[] =
-    "td^{\"code\":\"200\",\"id\":\"54\",\"data\":[{\"id\":\"1\",\"title\":\"g\",\"price\":\"5\","
-    "\"description\":\"a#b\"},{\"id\":\"2\",\"price\":\"9\"}]}^";
-const char kChests[] = "td^{\"code\":\"200\",\"id\":\"48\",\"data\":[{\"id\":\"7652\",\"price\":\"5\"}]}^";
-
 template <class Target>
 void deliver(Target* target, void (Target::*handler)(engine::Node*, engine::HttpResponse*), const std::string& path,
              const std::string& body, bool succeed = true, const char* tag = "td") {
@@ -69,22 +78,155 @@ void deliver(Target* target, void (Target::*handler)(engine::Node*, engine::Http
     response->release();
 }
 
-// A shop's list reply (8 to 11), or a purchase from a card of a fixed list:
-// a chest (12) or a VIP gift (13), the gift's shop hearing the notification.
+const char kGems[] =
+    "td^{\"code\":\"200\",\"id\":\"15\",\"data\":{\"1\":{\"1\":\"301,16,1,5\",\"2\":\"302,16,2,1\"},"
+    "\"2\":{\"1\":\"7663,2,10\"},\"3\":{\"1\":95,\"2\":80}}}^";
+const char kPieces[] =
+    "td^{\"code\":\"200\",\"id\":\"8\",\"data\":{\"sum\":2,\"1\":\"9201,11,a,1,12,t,0,2,100,50,20,16,0,16,1,19,0,0\","
+    "\"2\":\"9202,12,b,2,11,t,0,0,80,40,300,17,1,0,0,0,0,c\"}}^";
+const char kStrengthen[] =
+    "td^{\"code\":\"200\",\"id\":\"10\",\"data\":{\"sum\":1,\"1\":\"9301,11,a,0,2,10,100,50,20,60,80,12,1\"}}^";
+const char kSpecial[] =
+    "td^{\"code\":\"200\",\"id\":\"35\",\"data\":{\"1\":{\"type\":3,\"shopid\":7653,\"num\":1},"
+    "\"2\":{\"type\":4,\"shopid\":7657,\"num\":1}}}^";
+
+// The gem, inlay, strengthening and storage screens: choice 8 on.
+void gemScreens(engine::Scene* scene, int choice, const std::string& body, bool succeed, uint8_t flags) {
+    const char* const gems = "/?ct=info&ac=bs&usersn=10001";
+    switch (choice) {
+    case 8:
+    case 9: {
+        CCombineMenu* menu = CCombineMenu::create();
+        scene->addChild(menu);
+        menu->GetData(0);
+        if (choice == 8) {
+            deliver(menu, &CCombineMenu::onRequestCompleted, gems, body, succeed);
+            break;
+        }
+        deliver(menu, &CCombineMenu::onRequestCompleted, gems, kGems);
+        // Three gems of the first stack, and the charm when asked for.
+        if (!menu->stacks().empty()) {
+            engine::Touch touch(0, engine::Point(0, 0), menu->stacks()[0]->getPosition() + engine::Point(38, 39));
+            std::vector<engine::Touch*> touches{&touch};
+            menu->ccTouchesBegan(touches);
+            menu->ccTouchesEnded(touches);
+        }
+        menu->combine_Gem(nullptr);
+        deliver(menu, &CCombineMenu::onRequestCompleted, "/?ct=edit&ac=up_bs&usersn=10001&bid=301&protect=0", body,
+                succeed);
+        menu->updateSucecsfulRate();
+        break;
+    }
+    case 10:
+    case 11:
+    case 12:
+    case 13: {
+        CMosaicMenu* menu = CMosaicMenu::create();
+        scene->addChild(menu);
+        menu->GetData(0);
+        const char* const pieces = "/?ct=info&ac=equipment&usersn=10001&=1";
+        deliver(menu, &CMosaicMenu::onRequestCompleted, pieces, choice == 10 ? body : std::string(kPieces),
+                choice == 10 ? succeed : true);
+        deliver(menu, &CMosaicMenu::onRequestCompleted, gems, choice == 11 ? body : std::string(kGems),
+                choice == 11 ? succeed : true);
+        if (choice == 12 && !menu->stacks().empty() && !menu->pieces().empty()) {
+            menu->update_MosaicWindow(CMosaicMenu::kSocketPoints[0]);
+            engine::Touch touch(0, engine::Point(0, 0), menu->stacks()[0]->getPosition() + engine::Point(38, 39));
+            std::vector<engine::Touch*> touches{&touch};
+            menu->ccTouchesBegan(touches);
+            menu->ccTouchesEnded(touches);
+            menu->Mosaic_Item(nullptr);
+            deliver(menu, &CMosaicMenu::onRequestCompleted,
+                    "/?ct=edit&ac=zb_bs&usersn=10001&zid=9201&bid1=301&bid2=0&bid3=0", body, succeed);
+        }
+        if (choice == 13 && !menu->pieces().empty()) {
+            menu->update_MosaicWindow(CMosaicMenu::kSocketPoints[1]);
+            menu->update_MosaicWindow(CMosaicMenu::kSocketPoints[1]);
+            menu->doConfirm();
+            myPopUpMenu::getInstance()->removeCover();
+            deliver(menu, &CMosaicMenu::onRequestCompleted, "/?ct=edit&ac=zb_unbs&usersn=10001&zid=9201&which=2", body,
+                    succeed);
+        }
+        menu->updateItem();
+        break;
+    }
+    case 14:
+    case 15: {
+        CEnchantMenu* menu = CEnchantMenu::create();
+        scene->addChild(menu);
+        menu->GetData(0);
+        const char* const list = "/?ct=info&ac=strengthen&usersn=10001";
+        if (choice == 14) {
+            deliver(menu, &CEnchantMenu::onRequestCompleted, list, body, succeed);
+            break;
+        }
+        deliver(menu, &CEnchantMenu::onRequestCompleted, list, kStrengthen);
+        menu->upgrade(nullptr);
+        menu->doUpgradeSchedule(0);
+        deliver(menu, &CEnchantMenu::onRequestCompleted, "/?ct=edit&ac=strengthen&usersn=10001&id=9301", body, succeed);
+        menu->updateItem();
+        break;
+    }
+    case 16: {
+        CStorageEquipment* bag = CStorageEquipment::create();
+        scene->addChild(bag);
+        bag->GetData(0);
+        deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted,
+                "/?ct=info&ac=equipment&usersn=10001&id=1", body, succeed);
+        bag->step(0);
+        break;
+    }
+    case 17: {
+        CStorageGem* bag = CStorageGem::create();
+        scene->addChild(bag);
+        bag->GetData(0);
+        deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted, gems, body, succeed);
+        break;
+    }
+    default: {
+        CStorageItem* bag = CStorageItem::create();
+        scene->addChild(bag);
+        bag->GetData(0);
+        const char* const list = "/?ct=info&ac=special&usersn=10001";
+        if ((flags & 2) == 0) {
+            deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted, list, body, succeed);
+            break;
+        }
+        // The answer to a use, read by the bag on its next frame.
+        deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted, list, kSpecial);
+        g_iSilverKey = 1;
+        CConsumableInformation* panel = bag->getPopUp();
+        panel->updateInfomation(3, 7653, 1, "t", "d", 0);
+        panel->useItem(nullptr);
+        deliver(panel, &CConsumableInformation::onRequestCompleted, "/?ct=edit&ac=special&usersn=10001&id=7653", body,
+                succeed);
+        bag->step(0);
+        break;
+    }
+    }
+}
+
+const char kGifts[] =
+    "td^{\"code\":\"200\",\"id\":\"54\",\"data\":[{\"id\":\"1\",\"title\":\"g\",\"price\":\"5\","
+    "\"description\":\"a#b\"},{\"id\":\"2\",\"price\":\"9\"}]}^";
+const char kChests[] = "td^{\"code\":\"200\",\"id\":\"48\",\"data\":[{\"id\":\"7652\",\"price\":\"5\"}]}^";
+
+// A shop's list reply (19 to 22), or a purchase from a card of a fixed list:
+// a chest (23) or a VIP gift (24), the gift's shop hearing the notification.
 void shopReply(engine::Scene* scene, int choice, const std::string& body, bool succeed) {
     g_iVIPLevel = 5;
     switch (choice) {
-    case 8:
-    case 9:
-    case 10: {
-        ShopScreen* shop = choice == 8   ? static_cast<ShopScreen*>(CConsumableShop::create())
-                           : choice == 9 ? static_cast<ShopScreen*>(CGemShop::create())
-                                         : static_cast<ShopScreen*>(CEquipmentShop::create());
+    case 19:
+    case 20:
+    case 21: {
+        ShopScreen* shop = choice == 19   ? static_cast<ShopScreen*>(CConsumableShop::create())
+                           : choice == 20 ? static_cast<ShopScreen*>(CGemShop::create())
+                                          : static_cast<ShopScreen*>(CEquipmentShop::create());
         scene->addChild(shop);
         shop->GetData(0);
-        const char* path = choice == 8   ? "/?ct=shop&ac=special"
-                           : choice == 9 ? "/?ct=shop&ac=stone"
-                                         : "/?ct=shop&ac=box_list";
+        const char* path = choice == 19   ? "/?ct=shop&ac=special"
+                           : choice == 20 ? "/?ct=shop&ac=stone"
+                                          : "/?ct=shop&ac=box_list";
         deliver(shop, &ShopScreen::onRequestCompleted, path, body, succeed);
         // A tap on the first card, then a drag over the cards.
         if (!shop->cards().empty()) {
@@ -99,7 +241,7 @@ void shopReply(engine::Scene* scene, int choice, const std::string& body, bool s
         }
         break;
     }
-    case 11: {
+    case 22: {
         CVIPShop* shop = CVIPShop::create();
         scene->addChild(shop);
         shop->GetData(0);
@@ -107,7 +249,7 @@ void shopReply(engine::Scene* scene, int choice, const std::string& body, bool s
                 body, succeed);
         break;
     }
-    case 12: {
+    case 23: {
         CEquipmentShop* shop = CEquipmentShop::create();
         scene->addChild(shop);
         shop->GetData(0);
@@ -119,7 +261,7 @@ void shopReply(engine::Scene* scene, int choice, const std::string& body, bool s
         }
         break;
     }
-    case 13: {
+    case 24: {
         CVIPShop* shop = CVIPShop::create();
         scene->addChild(shop);
         shop->GetData(0);
@@ -176,25 +318,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* const hero = "/?ct=info&ac=hero&usersn=10001";
     const char* const bag = "/?ct=info&ac=equipment&usersn=10001&id=1";
 
-    const int choice = data[0] % 14;
-    if (choice >= 8) {
-        shopReply(scene, choice, body, succeed);
-        fuzzsupport::deliverReplies();
-        director->reset();
-        fuzzsupport::endOfInput();
-        return 0;
-    }
     CEquipmentMenu* menu = CEquipmentMenu::create();
     scene->addChild(menu);
     menu->GetData(0);
-    if (choice == 0) {
+    const int choice = data[0] % 25;
+    if (choice >= 19) {
+        shopReply(scene, choice, body, succeed);
+    } else if (choice >= 8) {
+        gemScreens(scene, choice, body, succeed, data[1]);
+    } else if (choice == 0) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, body, succeed);
     } else {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, kHeroList);
     }
     if (choice == 1) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, bag, body, succeed);
-    } else if (choice != 0) {
+    } else if (choice != 0 && choice < 8) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, bag, kBag);
     }
 

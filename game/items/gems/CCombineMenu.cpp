@@ -76,9 +76,7 @@ CCombineMenu::~CCombineMenu() {
         if (charm.gem) charm.gem->release();
         charm.gem = nullptr;
     }
-    for (Sprite* frame : m_pageFrames) frame->removeFromParentAndCleanup(true);
-    if (m_pGemPanel) m_pGemPanel->removeFromParentAndCleanup(true);
-    if (m_pCharmPanel) m_pCharmPanel->removeFromParentAndCleanup(true);
+    // The panels and page frames are children and go with the layer.
     itemdb::close(&m_db);
 }
 
@@ -108,8 +106,6 @@ bool CCombineMenu::init() {
     m_pGemPanel = CGemInformation::create();
     m_pCharmPanel = CConsumableInformation::create();
     if (!m_pGemPanel || !m_pCharmPanel) return false;
-    m_pGemPanel->retain();
-    m_pCharmPanel->retain();
     m_pGemPanel->createInfomation(CGemInformation::kModeNoButton);
     m_pCharmPanel->createInfomation(CConsumableInformation::kModeUse);
     m_pGemPanel->clean();

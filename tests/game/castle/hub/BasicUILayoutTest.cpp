@@ -92,9 +92,9 @@ TEST_F(CastleTest, StripSwitchesUnlessTheScreenIsAlreadyShowing) {
         run(0.4);
         EXPECT_EQ(runningScreen(), "BasicUILayout");
         run(0.15);
-        // Emptied (every screen built so far then registers its own; the
-        // arena is still a stand-in).
-        if (!c.screen || tag == 106) {
+        // Emptied (the castle, the equipment, storage, inlay, strengthening and
+        // shop screens then register their own).
+        if (tag != BasicUILayout::kBackTag && tag != 105 && tag != 102 && tag != 103 && tag != 104 && tag != 107) {
             EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
         }
         frame();

@@ -106,6 +106,21 @@ TEST_F(EnchantMenuTest, RepliesTwoHundredTwoHundredOneAndFourHundredFive) {
     EXPECT_TRUE(menu->isIdle());
 }
 
+TEST_F(EnchantMenuTest, TheAnswerGoesToThePieceItWasAskedFor) {
+    CEnchantMenu* menu = openMenu();
+    menu->getButton()->activate();
+    choose(menu, 2);
+    EXPECT_EQ(menu->getSelected(), 2);
+    frame();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(sent().back(), "/?ct=edit&ac=strengthen&usersn=10001&id=9301");
+    EXPECT_EQ(menu->pieces()[0]->m_level, 3);
+    EXPECT_EQ(menu->pieces()[2]->m_level, 1);
+    EXPECT_EQ(menu->pieces()[2]->m_stat1, 30);
+    EXPECT_EQ(text(menu->getLevelLabel()), "1星") << "the chosen piece stays shown";
+    EXPECT_EQ(g_iDaoBi, 900);
+}
+
 TEST_F(EnchantMenuTest, CoinsAgainstTheCost) {
     CEnchantMenu* menu = openMenu();
     choose(menu, 2);
