@@ -67,15 +67,8 @@ bool ShopScreen::init() {
     scheduleOnce(schedule_selector(ShopScreen::GetData), 0.0f);
     m_pLoading = gemscreen::addLabel(this, "Loading...", 20, Point(480, 360), 50);
 
-    gemscreen::addArt(this, "ShangCheng_bj.jpg", Point(0, 0), 0, true, 2.0f);
-    gemscreen::addArt(this, m_look.overlay, Point(0, 0), 18, true, 2.0f);
-    if (m_look.priceBoard) gemscreen::addArt(this, "ShangCheng_BiaoJia.png", Point(480, 117), 18);
-    if (m_look.highlight)
-        m_pHighlight = gemscreen::addArt(this, m_look.highlight, m_look.highlightAt, m_look.highlightZ, true);
-    if (m_look.pageMarker) m_pPageMarker = gemscreen::addArt(this, "FanYe.png", Point(466, 164), 20);
-
-    gemscreen::addStrip(this, 20);
-    addTabs(m_look);
+    initialize_Resource();
+    initialize_UI();
     makePopUp();
 
     const float valueX[3] = {268, 458, 650};
@@ -99,6 +92,20 @@ bool ShopScreen::init() {
     setTouchEnabled(true);
     schedule(schedule_selector(ShopScreen::step));
     return true;
+}
+
+void ShopScreen::initialize_Resource() {
+    gemscreen::addArt(this, "ShangCheng_bj.jpg", Point(0, 0), 0, true, 2.0f);
+    gemscreen::addArt(this, m_look.overlay, Point(0, 0), 18, true, 2.0f);
+    if (m_look.priceBoard) gemscreen::addArt(this, "ShangCheng_BiaoJia.png", Point(480, 117), 18);
+    if (m_look.highlight)
+        m_pHighlight = gemscreen::addArt(this, m_look.highlight, m_look.highlightAt, m_look.highlightZ, true);
+    if (m_look.pageMarker) m_pPageMarker = gemscreen::addArt(this, "FanYe.png", Point(466, 164), 20);
+}
+
+void ShopScreen::initialize_UI() {
+    gemscreen::addStrip(this, 20);
+    addTabs(m_look);
 }
 
 void ShopScreen::addTabs(const Look& l) {
@@ -181,11 +188,14 @@ void ShopScreen::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
         return;
     }
     m_reply = root;
-    clearCards();
-    const std::vector<const Json::Value*> list = records(JsonField::member(m_reply, "data"));
-    buildCards(list);
-    setLastPage(lastPageFor(static_cast<int>(m_cards.size())));
+    initialize_Inventory();
     m_bDataArrived = true;
+}
+
+void ShopScreen::initialize_Inventory() {
+    clearCards();
+    buildCards(records(JsonField::member(m_reply, "data")));
+    setLastPage(lastPageFor(static_cast<int>(m_cards.size())));
 }
 
 std::vector<const Json::Value*> ShopScreen::records(const Json::Value* data) {

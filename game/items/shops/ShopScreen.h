@@ -21,6 +21,10 @@ class Touch;
 // balances, one list request turned into cards on pages, paging by dragging
 // and the switch between the shops. A shop says how it looks, where its list
 // comes from, how a record becomes a card, and what a tap and each frame do.
+// The ingot top-up joins as one more: its own tab kRecharge, the page marker
+// and the privilege button in its look, four to a page, its list path by
+// channel, its three list ids, its own last page count (lastPageFor) and its
+// ingot label in frameStep.
 class ShopScreen : public engine::Layer {
 public:
     // The shops a tab leads to, in the order of the tab row.
@@ -34,6 +38,11 @@ public:
 
     void GetData(float dt);
     void onRequestCompleted(engine::Node* node, engine::HttpResponse* response);
+    // The fixed pictures; the strip and the tab row; the cards of the stored
+    // list reply.
+    void initialize_Resource();
+    void initialize_UI();
+    void initialize_Inventory();
     void PageUp();
     void PageDown();
     void ScroolBack();
