@@ -2,21 +2,68 @@
 
 #include <pugixml.hpp>
 
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/resources/Base64.h"
+#include "engine/resources/XmlWellFormed.h"
 
 namespace engine {
 namespace {
 
 // Deep nesting would recurse without bound on a hostile file.
 constexpr int kMaxDepth = 256;
+
+// Decimal or "0x" hexadecimal, with an optional sign. Writers emit up to
+// 2^64 - 1; what does not fit a signed 64-bit integer becomes the nearest
+// real (kept within the finite range).
+bool readInteger(const std::string& t, Value& out) {
+    size_t i = 0;
+    const bool negative = !t.empty() && t[0] == '-';
+    if (!t.empty() && (t[0] == '-' || t[0] == '+')) ++i;
+    const bool hex = t.size() > i + 1 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X');
+    if (hex) i += 2;
+    if (i == t.size()) return false;
+    const uint64_t base = hex ? 16 : 10;
+    uint64_t magnitude = 0;
+    bool overflow = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        uint64_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = uint64_t(c - '0');
+        } else if (hex && c >= 'a' && c <= 'f') {
+            digit = uint64_t(c - 'a' + 10);
+        } else if (hex && c >= 'A' && c <= 'F') {
+            digit = uint64_t(c - 'A' + 10);
+        } else {
+            return false;
+        }
+        if (magnitude > (UINT64_MAX - digit) / base) overflow = true;
+        magnitude = magnitude * base + digit;
+    }
+    const uint64_t smallest = uint64_t(INT64_MAX) + 1;  // magnitude of INT64_MIN
+    if (!overflow && !negative && magnitude <= uint64_t(INT64_MAX)) {
+        out = Value(static_cast<int64_t>(magnitude));
+    } else if (!overflow && negative && magnitude <= smallest) {
+        out = Value(magnitude == smallest ? INT64_MIN : -static_cast<int64_t>(magnitude));
+    } else if (!overflow) {
+        const double v = static_cast<double>(magnitude);
+        out = Value(negative ? -v : v);
+    } else {
+        // strtod reads both forms and rounds to nearest.
+        double v = std::strtod(t.c_str(), nullptr);
+        if (std::isinf(v)) v = std::copysign(std::numeric_limits<double>::max(), v);
+        out = Value(v);
+    }
+    return true;
+}
 
 struct Parser {
     std::string name;
@@ -64,11 +111,7 @@ struct Parser {
         }
         if (std::strcmp(tag, "integer") == 0) {
             const std::string t = trimmed(text(node));
-            char* end = nullptr;
-            errno = 0;
-            const long long v = std::strtoll(t.c_str(), &end, 10);
-            if (t.empty() || end != t.c_str() + t.size() || errno == ERANGE) return fail("bad integer \"" + t + "\"");
-            out = Value(static_cast<int64_t>(v));
+            if (!readInteger(t, out)) return fail("bad integer \"" + t + "\"");
             return true;
         }
         if (std::strcmp(tag, "real") == 0) {
@@ -130,6 +173,12 @@ struct Parser {
 Value PlistReader::readBytes(const char* data, size_t length, const std::string& name) {
     if (!data || length == 0) {
         log("plist: empty file: %s", name.c_str());
+        return Value();
+    }
+    XmlFault fault;
+    if (!checkXmlWellFormed(data, length, fault)) {
+        log("plist: not well-formed XML in %s: %s at offset %ld", name.c_str(), fault.reason.c_str(),
+            static_cast<long>(fault.offset));
         return Value();
     }
     pugi::xml_document doc;

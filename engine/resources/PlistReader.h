@@ -9,6 +9,8 @@ namespace engine {
 
 // Reads XML property lists (dict, array, string, integer, real, true, false,
 // date, data) into Values. Dates are kept as their text; data becomes bytes.
+// Integers are decimal or "0x" hexadecimal; one that does not fit a signed
+// 64-bit integer (writers emit up to 2^64 - 1) is kept as the nearest real.
 // A file that is missing, is not well-formed XML or breaks the plist layout
 // gives the null value and one log line; nothing is read partly.
 class PlistReader {

@@ -23,25 +23,25 @@ Texture2D* TextureCache::addImage(const std::string& filename) {
     std::vector<uint8_t> data;
     int width = 0;
     int height = 0;
-    if (FileUtils::getInstance()->getFileData(filename, data)) {
-        if (!readImageSize(data.data(), data.size(), width, height)) {
-            log("texture: unreadable image header: %s", filename.c_str());
+    const bool read = FileUtils::getInstance()->getFileData(filename, data);
+    // A picture whose header is broken is no better than a missing one.
+    const bool sized = read && readImageSize(data.data(), data.size(), width, height);
+    if (!sized) {
+        const char* why = read ? "unreadable image header" : "missing file";
+        if (m_policy != MissingPolicy::Placeholder) {
+            log("texture: %s: %s", why, filename.c_str());
             return nullptr;
         }
-    } else if (m_policy == MissingPolicy::Placeholder) {
         if (!m_missingLogged[filename]) {
             m_missingLogged[filename] = true;
-            log("texture: missing file, placeholder used: %s", filename.c_str());
+            log("texture: %s, placeholder used: %s", why, filename.c_str());
         }
         width = m_placeholderWidth;
         height = m_placeholderHeight;
-    } else {
-        log("texture: missing file: %s", filename.c_str());
-        return nullptr;
     }
 
     Texture2D* texture = Texture2D::create(filename, width, height);
-    texture->setPlaceholder(data.empty());
+    texture->setPlaceholder(!sized);
     m_textures[filename] = texture;
     return texture;
 }

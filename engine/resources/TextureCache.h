@@ -25,7 +25,8 @@ public:
     using LoadedSelector = void (Ref::*)(Ref* texture);
     using LoadedCallback = std::function<void(Texture2D* texture)>;
 
-    // What addImage does with a file that is not there.
+    // What addImage does with a file that is not there or whose header is
+    // broken (no PNG or JPEG, or one its format calls broken).
     enum class MissingPolicy {
         Strict,       // null and a log line, as on the device
         Placeholder,  // a texture of the placeholder size, logged once per name

@@ -14,8 +14,8 @@
 namespace {
 
 // A PNG header is all a headless texture reads: 64 x 32 pixels.
-const uint8_t kSheetPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                             0,    0,   0,   64,  0,    0,    0,    32,   8, 6, 0, 0,  0,   0,   0,   0};
+const uint8_t kSheetPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I',  'H',  'D',  'R', 0,
+                             0,    0,   64,  0,   0,    0,    32,   8,    6, 0, 0, 0,  0xa2, 0x9d, 0x7e, 0x84};
 
 }  // namespace
 

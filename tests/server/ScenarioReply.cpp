@@ -51,6 +51,26 @@ ScenarioReply ScenarioReply::noAnswer() {
     return reply;
 }
 
+ScenarioReply ScenarioReply::neverAnswer() {
+    ScenarioReply reply;
+    reply.m_kind = Kind::NeverAnswer;
+    reply.m_status = 0;
+    return reply;
+}
+
+ScenarioReply ScenarioReply::raw(std::string bytes) {
+    ScenarioReply reply;
+    reply.m_kind = Kind::Raw;
+    reply.m_status = 0;
+    reply.m_text = std::move(bytes);
+    return reply;
+}
+
+ScenarioReply& ScenarioReply::dripped(int millisecondsPerByte) {
+    m_dripMs = millisecondsPerByte;
+    return *this;
+}
+
 ScenarioReply& ScenarioReply::delayed(int milliseconds) {
     m_delayMs = milliseconds;
     return *this;
@@ -62,10 +82,10 @@ ScenarioReply& ScenarioReply::withPrefix(std::string prefix) {
 }
 
 std::string ScenarioReply::body(const std::string& defaultPrefix) const {
-    if (m_kind == Kind::NoAnswer) {
+    if (m_kind == Kind::NoAnswer || m_kind == Kind::NeverAnswer) {
         return std::string();
     }
-    if (m_kind == Kind::Text) {
+    if (m_kind == Kind::Text || m_kind == Kind::Raw) {
         return m_text;
     }
     Json::StreamWriterBuilder writer;
@@ -97,15 +117,21 @@ bool ScenarioReply::fromJson(const Json::Value& value, ScenarioReply& out, std::
 
     for (const std::string& name : value.getMemberNames()) {
         if (name != "status" && name != "body" && name != "envelope" && name != "prefix" && name != "delay_ms" &&
-            name != "no_answer") {
+            name != "drip_ms" && name != "no_answer" && name != "never_answer" && name != "raw") {
             return fail(error, "unknown reply member \"" + name + "\"");
         }
     }
     const bool hasBody = value.isMember("body");
     const bool hasEnvelope = value.isMember("envelope");
     const bool noReply = value.isMember("no_answer");
-    if (int(hasBody) + int(hasEnvelope) + int(noReply) > 1) {
-        return fail(error, "a reply has at most one of \"body\", \"envelope\" and \"no_answer\"");
+    const bool never = value.isMember("never_answer");
+    const bool hasRaw = value.isMember("raw");
+    if (int(hasBody) + int(hasEnvelope) + int(noReply) + int(never) + int(hasRaw) > 1) {
+        return fail(error,
+                    "a reply has at most one of \"body\", \"envelope\", \"no_answer\", \"never_answer\" and \"raw\"");
+    }
+    if ((never || hasRaw) && value.isMember("status")) {
+        return fail(error, "reply \"status\" goes with a body or an envelope");
     }
 
     int status = 200;
@@ -123,6 +149,16 @@ bool ScenarioReply::fromJson(const Json::Value& value, ScenarioReply& out, std::
             return fail(error, "reply \"no_answer\" must be true");
         }
         reply = noAnswer();
+    } else if (never) {
+        if (!value["never_answer"].isBool() || !value["never_answer"].asBool()) {
+            return fail(error, "reply \"never_answer\" must be true");
+        }
+        reply = neverAnswer();
+    } else if (hasRaw) {
+        if (!value["raw"].isString()) {
+            return fail(error, "reply \"raw\" must be a text");
+        }
+        reply = raw(value["raw"].asString());
     } else if (hasBody) {
         if (!value["body"].isString()) {
             return fail(error, "reply \"body\" must be a text");
@@ -143,6 +179,16 @@ bool ScenarioReply::fromJson(const Json::Value& value, ScenarioReply& out, std::
             return false;
         }
         reply.delayed(delay);
+    }
+    if (value.isMember("drip_ms")) {
+        int drip = 0;
+        if (!hasBody && !hasEnvelope) {
+            return fail(error, "reply \"drip_ms\" goes with a body or an envelope");
+        }
+        if (!readInt(value["drip_ms"], "drip_ms", 1, 60000, drip, error)) {
+            return false;
+        }
+        reply.dripped(drip);
     }
     out = std::move(reply);
     return true;

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace testserver {
@@ -178,30 +179,72 @@ void TestGameServer::handle(const httplib::Request& request, httplib::Response& 
     }
     m_changed.notify_all();
 
-    if (reply.delayMs() > 0) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_changed.wait_for(lock, std::chrono::milliseconds(reply.delayMs()), [this] { return m_stopping; })) {
-            lock.unlock();
-            dropConnection(request);
-            return;
-        }
-    }
-    if (reply.kind() == ScenarioReply::Kind::NoAnswer) {
+    if (reply.delayMs() > 0 && waitUnlessStopping(std::chrono::milliseconds(reply.delayMs()))) {
         dropConnection(request);
         return;
     }
+    switch (reply.kind()) {
+    case ScenarioReply::Kind::NoAnswer: dropConnection(request); return;
+    case ScenarioReply::Kind::NeverAnswer:
+        while (!waitUnlessStopping(std::chrono::hours(1))) {}
+        dropConnection(request);
+        return;
+    case ScenarioReply::Kind::Raw: {
+        const int fd = connectionSocket(request);
+        if (fd >= 0) {
+            const std::string bytes = reply.body(prefix);
+            size_t sent = 0;
+            while (sent < bytes.size()) {
+                const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+                if (n <= 0) {
+                    break;
+                }
+                sent += size_t(n);
+            }
+            shutdown(fd, SHUT_RDWR);
+        }
+        return;
+    }
+    default: break;
+    }
     response.status = reply.status();
+    if (reply.dripMs() > 0) {
+        auto body = std::make_shared<std::string>(reply.body(prefix));
+        const auto gap = std::chrono::milliseconds(reply.dripMs());
+        response.set_content_provider(body->size(), kContentType,
+                                      [this, body, gap](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (waitUnlessStopping(gap)) {
+                                              return false;
+                                          }
+                                          return sink.write(body->data() + offset, 1);
+                                      });
+        return;
+    }
     response.set_content(reply.body(prefix), kContentType);
 }
 
-// The server library offers no way to leave a request unanswered, so the
-// connection's socket is found by its two ports and shut down; the library
-// then fails to write the reply and closes the socket itself.
+bool TestGameServer::waitUnlessStopping(std::chrono::milliseconds time) const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, time, [this] { return m_stopping; });
+}
+
+// The server library offers no way to leave a request unanswered or to
+// write a response of its own, so the connection's socket is found by its
+// two ports and shut down; the library then fails to write the reply and
+// closes the socket itself.
 void TestGameServer::dropConnection(const httplib::Request& request) {
+    const int fd = connectionSocket(request);
+    if (fd >= 0) {
+        shutdown(fd, SHUT_RDWR);
+    }
+}
+
+int TestGameServer::connectionSocket(const httplib::Request& request) {
     DIR* fds = opendir("/proc/self/fd");
     if (!fds) {
-        return;
+        return -1;
     }
+    int found = -1;
     while (dirent* entry = readdir(fds)) {
         char* end = nullptr;
         const long fd = std::strtol(entry->d_name, &end, 10);
@@ -218,10 +261,11 @@ void TestGameServer::dropConnection(const httplib::Request& request) {
             portOf(peer) != request.remote_port) {
             continue;
         }
-        shutdown(int(fd), SHUT_RDWR);
+        found = int(fd);
         break;
     }
     closedir(fds);
+    return found;
 }
 
 }  // namespace testserver

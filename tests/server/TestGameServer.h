@@ -24,7 +24,8 @@ namespace testserver {
 // Every GET is recorded and answered from the scenario; "/__quit" is not
 // recorded, answers "bye" and raises the quit flag that the executable waits
 // for. Connections are closed after each reply (no keep-alive), so stop()
-// returns quickly; replies still waiting out a delay are dropped unanswered.
+// returns quickly; replies still waiting out a delay, a drip or forever are
+// dropped unanswered.
 // start() and stop() belong to the owner's thread; the scenario and record
 // methods may be called from any thread while the server runs.
 class TestGameServer {
@@ -62,7 +63,11 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
+    // True when the server began to stop within the time.
+    bool waitUnlessStopping(std::chrono::milliseconds time) const;
     static void dropConnection(const httplib::Request& request);
+    // The socket of the request's connection, or -1.
+    static int connectionSocket(const httplib::Request& request);
 
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;

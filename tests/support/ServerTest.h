@@ -66,17 +66,21 @@ protected:
         m_flushUrl = flushUrl;
     }
 
-    // Delivers every reply of the requests sent so far: the client works
-    // through its requests in order, so once a request sent now has been
-    // answered, all earlier ones have been too.
+    // Delivers every reply of the requests sent so far: transfers may run at
+    // once and end in any order, so this waits for a request sent now and
+    // for nothing to be left in flight, then runs the frame that handles the
+    // last reply.
     bool flush() {
         auto done = std::make_shared<bool>(false);
         auto* request = new engine::HttpRequest();
         request->setUrl(m_flushUrl);
         request->setResponseCallback([done](engine::HttpResponse*) { *done = true; });
-        const bool sent = engine::HttpClient::getInstance()->send(request);
+        engine::HttpClient* client = engine::HttpClient::getInstance();
+        const bool sent = client->send(request);
         request->release();
-        return sent && runUntil([&] { return *done; });
+        if (!sent || !runUntil([&] { return *done && client->transfersInFlight() == 0; })) return false;
+        frame();
+        return true;
     }
 
     MemoryProtectedStorage storage;

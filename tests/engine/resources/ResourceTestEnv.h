@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/FileUtils.h"
@@ -56,6 +61,37 @@ private:
         textures->removeAllTextures();
         engine::AutoreleasePool::getInstance()->drain();
     }
+};
+
+// A folder of files a test writes itself, removed with it.
+class ScratchDir {
+public:
+    ScratchDir() {
+        char pattern[] = "/tmp/at_resources_XXXXXX";
+        if (mkdtemp(pattern)) m_dir = pattern;
+    }
+    ~ScratchDir() {
+        for (const std::string& path : m_files) std::remove(path.c_str());
+        if (!m_dir.empty()) ::rmdir(m_dir.c_str());
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    // Writes the bytes to name in the folder; the file's absolute path.
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = m_dir + "/" + name;
+        FILE* file = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(file, nullptr) << path;
+        if (!file) return path;
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+        m_files.push_back(path);
+        return path;
+    }
+
+private:
+    std::string m_dir;
+    std::vector<std::string> m_files;
 };
 
 }  // namespace restest

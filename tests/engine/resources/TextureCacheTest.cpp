@@ -66,9 +66,13 @@ TEST_F(TextureCacheTest, BrokenHeadersAndMissingFilesGiveNullAndALogLine) {
         EXPECT_TRUE(log.contains(std::string("texture: unreadable image header: ") + file)) << file;
     }
     testsupport::LogCapture log;
-    // The placeholder policy is only for files that are not there.
+    // Under the placeholder policy a broken picture is one that is not there.
     cache->setMissingPolicy(TextureCache::MissingPolicy::Placeholder);
-    EXPECT_EQ(cache->addImage("broken.png"), nullptr);
+    Texture2D* placeholder = cache->addImage("broken.png");
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isPlaceholder());
+    EXPECT_TRUE(log.contains("texture: unreadable image header, placeholder used: broken.png"));
+    cache->removeAllTextures();
 
     cache->setMissingPolicy(TextureCache::MissingPolicy::Strict);
     log.clear();

@@ -6,8 +6,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +230,70 @@ TEST(TestGameServerTest, StopCutsALongDelayShort) {
     EXPECT_EQ(fetch(port, "/?ct=info&ac=get").rfind("error", 0), 0u);
 }
 
+// Everything the server sends on one connection for a GET, until it closes or
+// the limit passes.
+std::string rawGet(int port, const std::string& path, std::chrono::milliseconds limit = std::chrono::seconds(5)) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(uint16_t(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string received;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        (void)send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+        const Clock::time_point end = Clock::now() + limit;
+        char buffer[4096];
+        while (Clock::now() < end) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            received.append(buffer, size_t(n));
+        }
+    }
+    close(fd);
+    return received;
+}
+
+TEST(TestGameServerTest, RawRepliesAreWrittenAsTheyStand) {
+    const std::string raw = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\nhello, and more";
+    Scenario scenario;
+    scenario.addRule(Scenario::rule("info/get", {ScenarioReply::raw(raw)}));
+    ASSERT_TRUE(
+        scenario.addRules(R"({"match": "info/hero", "reply": {"raw": "HTTP/1.0 200 OK\r\n\r\nx", "delay_ms": 50}})"));
+    ScopedTestGameServer server(std::move(scenario));
+    EXPECT_EQ(rawGet(server.port(), "/?ct=info&ac=get"), raw);
+    EXPECT_EQ(rawGet(server.port(), "/?ct=info&ac=hero"), "HTTP/1.0 200 OK\r\n\r\nx");
+    EXPECT_EQ(server->requestCount(), 2u);
+}
+
+TEST(TestGameServerTest, DrippedBodyComesAByteAtATime) {
+    ScopedTestGameServer server(ScopedTestGameServer::fromJson(R"([
+        {"match": "info/get", "reply": {"body": "drip!", "drip_ms": 40}}
+    ])"));
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(fetch(server.port(), "/?ct=info&ac=get"), "200 drip!");
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(5 * 40));
+}
+
+TEST(TestGameServerTest, NeverAnswerHoldsTheConnectionUntilStop) {
+    TestGameServer server(
+        ScopedTestGameServer::fromJson(R"([{"match": "info/get", "reply": {"never_answer": true}}])"));
+    const int port = server.start();
+    ASSERT_GT(port, 0);
+    auto pending = std::async(std::launch::async, [port] { return rawGet(port, "/?ct=info&ac=get"); });
+    ASSERT_TRUE(server.waitForRequests(1, std::chrono::seconds(5)));
+    EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // Other requests go on meanwhile.
+    EXPECT_EQ(fetch(port, "/placard.txt"), "404 ");
+
+    const Clock::time_point start = Clock::now();
+    server.stop();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(pending.get(), "");  // closed without a byte
+}
+
 TEST(TestGameServerTest, ListensOnAGivenPortAndRefusesABusyOne) {
     TestGameServer first;
     const int port = first.start();
@@ -254,6 +321,11 @@ TEST(TestGameServerTest, MalformedScenariosAreRefusedWithAReason) {
         "[{\"match\": \"info/get\", \"reply\": {\"bdy\": \"x\"}}]",  // unknown reply member
         "[{\"match\": \"info/get\", \"reply\": 42}]",                // no HTTP status
         "[{\"match\": \"info/get\", \"reply\": {\"delay_ms\": -5}}]",
+        "[{\"match\": \"info/get\", \"reply\": {\"raw\": \"x\", \"never_answer\": true}}]",
+        "[{\"match\": \"info/get\", \"reply\": {\"raw\": \"x\", \"status\": 200}}]",
+        "[{\"match\": \"info/get\", \"reply\": {\"never_answer\": false}}]",
+        "[{\"match\": \"info/get\", \"reply\": {\"raw\": \"x\", \"drip_ms\": 5}}]",
+        "[{\"match\": \"info/get\", \"reply\": {\"body\": \"x\", \"drip_ms\": 0}}]",
         "{\"prefix\": \"td\", \"prefix\": \"x\"}",  // duplicate key
     };
     for (const char* text : texts) {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,10 +63,12 @@ TEST_F(TitleScreenTest, StartsWithItsPartsMusicAndRequestsAndHandsTheMusicOnWhen
 
     const std::vector<std::string> targets = sent();
     ASSERT_GE(targets.size(), 3u);
-    EXPECT_EQ(targets[0], "/?ac=getsn");
-    // The notice text and the version check are in flight together: either may reach the server first.
-    EXPECT_THAT((std::vector<std::string>{targets[1], targets[2]}),
-                ::testing::UnorderedElementsAre("/placard.txt", "/pp.php?ac=update"));
+    // The server number and the notice text are in flight together, so either may reach the server first;
+    // the version check follows the server number's reply.
+    EXPECT_THAT((std::vector<std::string>{targets[0], targets[1], targets[2]}),
+                ::testing::UnorderedElementsAre("/?ac=getsn", "/placard.txt", "/pp.php?ac=update"));
+    EXPECT_LT(std::find(targets.begin(), targets.end(), "/?ac=getsn"),
+              std::find(targets.begin(), targets.end(), "/pp.php?ac=update"));
     EXPECT_EQ(CConnectServer::sharedConnectServer()->getSN(), "9a3c51d0");
 
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
