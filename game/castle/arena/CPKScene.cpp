@@ -133,9 +133,9 @@ void CPKScene::GetData(float /*dt*/) {
         m_playerCells.push_back(playerCell(i));
         m_opponentCells.push_back(opponentCell(i));
     }
-    char path[HttpPost::kPathBufferSize];
-    std::snprintf(path, sizeof path, "/?ct=pk&usersn=%s&pkid=%d", g_szUserID, g_iOpponentID);
-    HttpPost::getInstance()->send(path, this, httpresponse_selector(CPKScene::onRequestCompleted), "td");
+    const std::string path =
+        "/?ct=pk&usersn=" + HttpPost::encodeQueryValue(g_szUserID) + "&pkid=" + std::to_string(g_iOpponentID);
+    HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(CPKScene::onRequestCompleted), "td");
 }
 
 Point CPKScene::playerCell(int i) { return Point(250 - 100 * (i / 3), 290 - 60 * (i % 3)); }

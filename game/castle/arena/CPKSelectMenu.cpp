@@ -87,9 +87,8 @@ void CPKSelectMenu::GetData(float /*dt*/) {
         m_pLoading->removeFromParent();
         m_pLoading = nullptr;
     }
-    char path[HttpPost::kPathBufferSize];
-    std::snprintf(path, sizeof path, "/?ct=info&ac=user_list&usersn=%s", g_szUserID);
-    HttpPost::getInstance()->send(path, this, httpresponse_selector(CPKSelectMenu::onRequestCompleted), "td");
+    const std::string path = "/?ct=info&ac=user_list&usersn=" + HttpPost::encodeQueryValue(g_szUserID);
+    HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(CPKSelectMenu::onRequestCompleted), "td");
 }
 
 void CPKSelectMenu::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
