@@ -78,6 +78,12 @@ const char kGuide[] =
     "<key>pos_str</key><string>{480,400}</string></dict>\n"
     "    <key>bool_isMenu</key><string>1</string>\n"
     "  </dict>\n"
+    "  <key>G44</key>\n"
+    "  <dict>\n"
+    "    <key>num_type</key><string>-1</string>\n"
+    "    <key>str_info</key><string>主公，铁匠铺可以强化装备。</string>\n"
+    "    <key>iconName</key><string>Icon_ZhuGong_Men.png</string>\n"
+    "  </dict>\n"
     "</dict>\n"
     "</plist>\n";
 

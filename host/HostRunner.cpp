@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/base/Clock.h"
@@ -91,13 +92,31 @@ std::string HostRunner::usage() {
            "       ambertide --make-demo-assets DIR";
 }
 
+namespace {
+
+// The folder as an absolute path, with the trailing slash it was given.
+std::string absolute(const std::string& folder) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(folder, error);
+    if (error) return folder;
+    std::string text = path.lexically_normal().string();
+    if (!folder.empty() && folder.back() == '/' && (text.empty() || text.back() != '/')) text += '/';
+    return text;
+}
+
+}  // namespace
+
 HostRunner::HostRunner(std::ostream& out) : m_out(out) {}
 
 void HostRunner::setUp(const HostOptions& options) {
     m_options = options;
     engine::Clock::setMode(options.fast ? engine::Clock::Mode::Virtual : engine::Clock::Mode::Real);
-    if (!options.resourceRoot.empty()) engine::FileUtils::getInstance()->setResourceRoot(options.resourceRoot);
-    if (!options.writablePath.empty()) engine::FileUtils::getInstance()->setWritablePath(options.writablePath);
+    // Absolute: a file of the writable folder is also opened through the
+    // search of the resource root, which a relative path would miss.
+    if (!options.resourceRoot.empty())
+        engine::FileUtils::getInstance()->setResourceRoot(absolute(options.resourceRoot));
+    if (!options.writablePath.empty())
+        engine::FileUtils::getInstance()->setWritablePath(absolute(options.writablePath));
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(
         engine::Size(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight)));

@@ -23,9 +23,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 bash scripts/fuzz.sh
 
 # The host's first run: title, notice board and account login up to the
-# castle hub, on the virtual clock against the loopback game server.
+# castle hub with its status panel, on the virtual clock against the loopback
+# game server.
 out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "first run: the host failed"; exit 1; }
-for expected in 'scene: GameHomeLayer' 'scene: CMyCastle' 'player: connected=1 usersn="20001"'; do
+for expected in 'scene: GameHomeLayer' 'scene: CMyCastle' 'text="18/20"' 'player: connected=1 usersn="20001"'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "$out"
     echo "first run: missing \"$expected\""

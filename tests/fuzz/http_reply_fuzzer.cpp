@@ -1,11 +1,15 @@
 // Server replies as the engine's HTTP client hands them over: the envelope is
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
-// title screen is the real one, running; the screens not built yet stand in
-// as readers of the envelope. Input: byte 0 picks the scene id, byte 1 bit 0
-// fails the transfer; the rest is the body. With byte 1 bit 1 set, byte 2
-// picks a row of the routing table and the rest is the "data" of a
-// successful reply with that row's id, so every route is reached.
+// title screen and the battle are the real ones, running; the screens not
+// built yet stand in as readers of the envelope. Input: byte 0 picks the
+// scene id, byte 1 bit 0 fails the transfer; the rest is the body. With byte
+// 1 bit 1 set, byte 2 picks a row of the routing table and the rest is the
+// "data" of a successful reply with that row's id, so every route is reached.
+// One more choice of byte 0 hands the reply to the castle hub's own handler
+// instead (byte 1 bit 2: tagged "GetData", else "checkUpgrade"; bit 3: the
+// castle has already left the screen); with bit 1 the rest is the "data" of
+// an info reply (id 6).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,13 +19,16 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "game/battle/campaign/CHeroSetingScene.h"
 #include "game/battle/campaign/StageMenu.h"
 #include "game/battle/campaign/SysMenu.h"
 #include "game/battle/result/COverScene.h"
 #include "game/battle/scene/GameLayer.h"
+#include "game/castle/hub/CMyCastle.h"
 #include "game/core/app/DataModel.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/server/CConnectServer.h"
@@ -49,9 +56,6 @@ struct CityMap : SysMenu {
 struct Stages : StageMenu {
     void showRecv(const char* text) override { readAgain(text); }
 };
-struct Battle : GameLayer {
-    void showRecv(const char* text) override { readAgain(text); }
-};
 struct Lineup : CHeroSetingScene {
     void showRecv(const char* text) override { readAgain(text); }
 };
@@ -66,24 +70,49 @@ const int kSceneIds[] = {DataModel::kSceneNone,   DataModel::kSceneCityMap,    D
 testsupport::MemoryProtectedStorage g_storage;
 CityMap* g_cityMap;
 Stages* g_stages;
-Battle* g_battle;
 Lineup* g_lineup;
 Result* g_result;
 
-// A running scene for the dialogs of error codes; for the title's id it is
-// the title screen itself, which registers itself.
+// A running scene for the dialogs of error codes; for the title's and the
+// battle's ids it is that screen itself, which registers itself.
 void registerScreens(int sceneId) {
     DataModel* model = DataModel::getModel();
     model->reset();
     engine::Director* director = engine::Director::getInstance();
     director->reset();
-    director->runWithScene(sceneId == DataModel::kSceneTitle ? GameHomeLayer::scene() : engine::Scene::create());
+    engine::Scene* scene = nullptr;
+    if (sceneId == DataModel::kSceneTitle) scene = GameHomeLayer::scene();
+    if (sceneId == DataModel::kSceneBattle) scene = GameLayer::scene();
+    director->runWithScene(scene ? scene : engine::Scene::create());
     model->setCityMap(g_cityMap);
     model->setStageMenu(g_stages);
-    model->setBattle(g_battle);
     model->setHeroSeting(g_lineup);
     model->setOverScene(g_result);
     model->setSceneId(sceneId);
+}
+
+constexpr size_t kChoices = sizeof kSceneIds / sizeof kSceneIds[0] + 1;
+
+// The castle's info reply handler, the castle running (or not any more).
+void toCastle(uint8_t flags, engine::HttpResponse* response) {
+    setGlobalText(g_szUserID, "10001");
+    // Placeholder pictures, so that every button and animation exists.
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+    engine::Director* director = engine::Director::getInstance();
+    director->runWithScene(CMyCastle::scene());
+    director->mainLoop(1.0 / 60.0);
+    engine::Scene* scene = director->getRunningScene();
+    CMyCastle* castle =
+        scene && !scene->getChildren().empty() ? dynamic_cast<CMyCastle*>(scene->getChildren()[0]) : nullptr;
+    if (castle) {
+        castle->retain();
+        if (flags & 8) castle->removeFromParentAndCleanup(true);
+        castle->onRequestCompleted(nullptr, response);
+        director->mainLoop(1.0 / 60.0);
+        castle->release();
+    }
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
 }
 
 }  // namespace
@@ -96,12 +125,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Screens live for the whole run (held by one reference each).
     g_cityMap = new CityMap();
     g_stages = new Stages();
-    g_battle = new Battle();
     g_lineup = new Lineup();
     g_result = new Result();
     g_cityMap->init();
     g_stages->init();
-    g_battle->init();
     g_lineup->init();
     g_result->init();
     fuzzsupport::endOfInput();
@@ -114,10 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CConnectServer::sharedConnectServer()->resetLoginState();
     HttpPost* client = HttpPost::getInstance();
     client->resetSession();
-    registerScreens(kSceneIds[data[0] % (sizeof kSceneIds / sizeof kSceneIds[0])]);
+    const size_t choice = data[0] % kChoices;
+    const bool castle = choice == kChoices - 1;
+    registerScreens(castle ? DataModel::kSceneNone : kSceneIds[choice]);
 
     std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
-    if ((data[1] & 2) != 0) {
+    if ((data[1] & 2) != 0 && castle) {
+        body = "fuzz^{\"code\":\"200\",\"id\":\"6\",\"data\":" + body + "}^";
+    } else if ((data[1] & 2) != 0) {
         const std::vector<int> ids = client->routedReplyIds();
         if (!body.empty() && !ids.empty()) {
             const int id = ids[static_cast<uint8_t>(body[0]) % ids.size()];
@@ -125,7 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    auto* response = new engine::HttpResponse(nullptr);
+    auto* request = new engine::HttpRequest();
+    request->setTag((data[1] & 4) ? "GetData" : "checkUpgrade");
+    auto* response = new engine::HttpResponse(request);
+    request->release();
     response->setSucceed((data[1] & 1) == 0);
     response->setResponseCode(200);
     response->setResponseData(body);
@@ -133,11 +167,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HttpPost::getResponseTag(response);
     HttpPost::getResponseStatus(response);
     HttpPost::getResponseTxt(response);
-    client->parseMsg(HttpPost::getResponseString(response));
+    if (castle) {
+        toCastle(data[1], response);
+    } else {
+        client->parseMsg(HttpPost::getResponseString(response));
+    }
     response->release();
 
-    // Deliver any answer of a request the reply made, then drop the screens.
+    // Deliver any answer of a request the reply made, then drop the screens
+    // (and the battle's picture loads, which hold it).
     fuzzsupport::deliverReplies();
+    engine::TextureCache::getInstance()->cancelAsyncLoads();
     engine::Director::getInstance()->reset();
     DataModel::getModel()->reset();
     fuzzsupport::endOfInput();

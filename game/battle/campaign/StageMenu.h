@@ -4,9 +4,15 @@
 
 #include "engine/scene/Layer.h"
 
+namespace engine {
+class Scene;
+}
+
 // The stage menu.
 class StageMenu : public engine::Layer {
 public:
+    // A scene with the screen, registered in DataModel (scene id 2).
+    static engine::Scene* scene();
     static StageMenu* create();
 
     std::string getClassName() const override { return "StageMenu"; }
@@ -19,4 +25,5 @@ public:
 
 protected:
     StageMenu() = default;
+    ~StageMenu() override;
 };

@@ -2,11 +2,20 @@
 
 #include <string>
 
+#include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
+
+namespace engine {
+class Scene;
+}
 
 // The city map.
 class SysMenu : public engine::Layer {
 public:
+    // A scene with the screen, registered in DataModel (scene id 1).
+    static engine::Scene* scene();
+    static SysMenu* create();
+
     std::string getClassName() const override { return "SysMenu"; }
 
     // Routed replies while this screen is registered in DataModel (scene id 1).
@@ -14,4 +23,6 @@ public:
 
 protected:
     SysMenu() = default;
+    ~SysMenu() override;
+    friend struct engine::Factory;
 };

@@ -165,23 +165,21 @@ bool logUserInfo(const HttpPost::Reply& reply) {
     return true;
 }
 
-// Replies 23 and 24: the battle's enemy table and tower tables, only in the battle.
+// Replies 23 and 24: the battle's enemy table and tower tables, only in the
+// battle. The table is emptied whatever "data" holds, and the battle goes on
+// with what there is.
 bool storeEnemyTable(const HttpPost::Reply& reply) {
     DataModel* model = DataModel::getModel();
     if (model->getSceneId() != DataModel::kSceneBattle) return false;
-    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
-    if (!data) return false;
     model->enemyTable = enemy_data();
-    model->enemyTable.decode(*data);
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) model->enemyTable.decode(*data);
     return true;
 }
 bool storeTowerTables(const HttpPost::Reply& reply) {
     DataModel* model = DataModel::getModel();
     if (model->getSceneId() != DataModel::kSceneBattle) return false;
-    const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id);
-    if (!data) return false;
     model->towerTables = tower_data();
-    model->towerTables.decode(*data);
+    if (const Json::Value* data = HttpPost::dataOrLog(reply.root, reply.id)) model->towerTables.decode(*data);
     return true;
 }
 
