@@ -16,6 +16,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressTimer.h"
 #include "game/castle/arena/CPKResult.h"
+#include "game/castle/heroes/CHero.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/records/JsonField.h"
 #include "game/core/server/HttpPost.h"
@@ -88,7 +89,7 @@ bool CPKScene::init() {
 
     --g_iPKRemain;
 
-    for (const KindSprite& entry : kKindSprites) m_kinds[entry.kind] = entry.sprite;
+    for (int kind = CHero::kFirstKind; kind <= CHero::kLastKind; ++kind) m_kinds[kind] = CHero::kindSpriteName(kind);
     RubbishBin* bin = RubbishBin::getInstance();
     if (Sprite* background = Sprite::create("PKScene_1.png")) {
         background->setAnchorPoint(Point(0, 0));

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/castle/arena/CPKSelectLabel.h"
 #include "game/castle/arena/FightRound_Structure.h"
+#include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/records/JsonField.h"
 #include "game/core/server/HttpPost.h"
@@ -78,8 +79,11 @@ bool CPKSelectMenu::init() {
 }
 
 void CPKSelectMenu::initialize_UI() {
-    // SEAM(navigation strip): BasicUILayout::create(), added at z 31 at (0, 0),
-    // then unlockingGameMenu(g_iPlayerLevel), once the strip is on main.
+    if (BasicUILayout* strip = BasicUILayout::create()) {
+        strip->setPosition(Point(0, 0));
+        addChild(strip, kStripZ);
+        strip->unlockingGameMenu(g_iPlayerLevel);
+    }
 }
 
 void CPKSelectMenu::GetData(float /*dt*/) {

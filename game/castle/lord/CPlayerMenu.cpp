@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/DataModel.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
@@ -122,8 +123,11 @@ void CPlayerMenu::initResource() {
 }
 
 void CPlayerMenu::initUI() {
-    // SEAM(navigation strip): BasicUILayout::create(), added at z 31 at (0, 0),
-    // then unlockingGameMenu(g_iPlayerLevel), once the strip is on main.
+    if (BasicUILayout* strip = BasicUILayout::create()) {
+        strip->setPosition(Point(0, 0));
+        addChild(strip, kStripZ);
+        strip->unlockingGameMenu(g_iPlayerLevel);
+    }
     RubbishBin* bin = RubbishBin::getInstance();
     for (const char* name : {"ZhanYiChengJiu_button.png", "ZhanYiChengJiu_button_click.png",
                              "JingJiChengJiu_button.png", "JingJiChengJiu_button_click.png"})
