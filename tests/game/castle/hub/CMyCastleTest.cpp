@@ -21,6 +21,12 @@
 namespace castletest {
 namespace {
 
+// The texture release registry still lists the name.
+bool binHolds(const std::string& name) {
+    const auto& names = RubbishBin::getInstance()->getTextureNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 using Handler = void (CMyCastle::*)(engine::Ref*);
 
 // When the switch happens after a press.
@@ -82,6 +88,7 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
         if (c.senderTag == CMyCastle::kTagHelp) sender = castle->getHelpItem();
         if (c.senderTag == CMyCastle::kTagIllustration) sender = castle->getIllustrationItem();
         ASSERT_NE(sender, nullptr);
+        RubbishBin::getInstance()->addTexturePathToBin("left_behind.png");
         (castle->*c.handler)(sender);
 
         EXPECT_EQ(buttonSounds(), c.sounds);
@@ -121,8 +128,9 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
             EXPECT_EQ(runningScreen(), c.screen);
             break;
         }
+        // Emptied before the screen opened registers its own.
         if (c.when != When::Never) {
-            EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
+            EXPECT_FALSE(binHolds("left_behind.png"));
         }
     }
 }
