@@ -1,6 +1,8 @@
-// Replies that the arena screens receive with their own handler: the fight
-// (whose rounds are then played to the result), the opponent list. Input:
-// byte 0 picks the screen, byte 1 holds flags (bit 0 fails the transfer,
+// Replies that the arena screens and the lord panel receive with their own
+// handler: the fight (whose rounds are then played to the result), the
+// opponent list, the formations (then a change of formation and drags), the
+// lord panel. Input: byte 0 picks the screen (and, for the lord panel, the
+// request's tag and reply id), byte 1 holds flags (bit 0 fails the transfer,
 // bit 1 wraps the rest as the "data" of a successful reply with the
 // screen's id, bit 2 gives the fighters one-frame animations, bit 3 presses
 // skip during the replay, bit 4 takes the screen off before the reply); the
@@ -12,8 +14,11 @@
 
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
+#include "engine/director/Touch.h"
 #include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
+#include "engine/nodes/MenuItemToggle.h"
 #include "engine/resources/AnimationCache.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
@@ -21,6 +26,8 @@
 #include "engine/scene/Scene.h"
 #include "game/castle/arena/CPKScene.h"
 #include "game/castle/arena/CPKSelectMenu.h"
+#include "game/castle/arena/CTacticsMenu.h"
+#include "game/castle/lord/CPlayerMenu.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/server/HttpPost.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -28,7 +35,7 @@
 
 namespace {
 
-const char* const kFighters[] = {"PangJuan", "LianPo",  "WangJian", "JingKe", "LiMu",
+const char* const kFighters[] = {"PangJuan",   "LianPo",  "WangJian", "JingKe", "LiMu",
                                  "LinXiangRu", "TianDan", "ZhaoShe",  "BaiQi",  "WuQi"};
 
 void addFighterFrames() {
@@ -71,20 +78,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t flags = data[1];
     if (flags & 4) addFighterFrames();
 
-    const int screen = data[0] % 2;
-    const int id = screen == 0 ? CPKScene::kReplyId : CPKSelectMenu::kReplyId;
+    const int screen = data[0] % 4;
+    const int variant = data[0] / 4;
+    static const char* const kPanelTags[] = {"td", "count", "pk"};
+    static const int kPanelIds[] = {CPlayerMenu::kInfoReplyId, CPlayerMenu::kAchievementReplyId,
+                                    CPlayerMenu::kUpgradeReplyId};
+    const int ids[] = {CPKScene::kReplyId, CPKSelectMenu::kReplyId, CTacticsMenu::kDataReplyId, kPanelIds[variant % 3]};
     std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
-    if (flags & 2) body = "fuzz^{\"code\":\"200\",\"id\":\"" + std::to_string(id) + "\",\"data\":" + body + "}^";
-    auto* response = new engine::HttpResponse(nullptr);
+    if (flags & 2)
+        body = "fuzz^{\"code\":\"200\",\"id\":\"" + std::to_string(ids[screen]) + "\",\"data\":" + body + "}^";
+    auto* request = new engine::HttpRequest();
+    request->setTag(screen == 3 ? kPanelTags[(variant / 3) % 3] : "td");
+    auto* response = new engine::HttpResponse(request);
+    request->release();
     response->setSucceed((flags & 1) == 0);
     response->setResponseCode(200);
     response->setResponseData(body);
 
     engine::Layer* layer = nullptr;
-    if (screen == 0) {
-        layer = showScreen(CPKScene::create());
-    } else {
-        layer = showScreen(CPKSelectMenu::create());
+    switch (screen) {
+    case 0: layer = showScreen(CPKScene::create()); break;
+    case 1: layer = showScreen(CPKSelectMenu::create()); break;
+    case 2: layer = showScreen(CTacticsMenu::create()); break;
+    default: layer = showScreen(CPlayerMenu::create()); break;
     }
     layer->retain();
     director->mainLoop(1.0 / 60.0);  // the request
@@ -98,9 +114,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if ((flags & 8) && i == 20) fight->trans(nullptr);
             director->mainLoop(0.1);
         }
-    } else {
+    } else if (screen == 1) {
         static_cast<CPKSelectMenu*>(layer)->onRequestCompleted(nullptr, response);
         director->mainLoop(1.0 / 60.0);
+    } else if (screen == 2) {
+        auto* tactics = static_cast<CTacticsMenu*>(layer);
+        tactics->onRequestCompleted(nullptr, response);
+        tactics->SelectTactics(tactics->getToggle(CTacticsMenu::kFirstTactics + variant % 5));
+        // A drag from the first bench slot and one from the first cell.
+        const engine::Point from[] = {CTacticsMenu::benchSlot(0), TaticField_Structure::cellCenter(0)};
+        for (const engine::Point& start : from) {
+            director->injectTouchBegin(0, start.x, start.y);
+            director->mainLoop(0.2);
+            director->injectTouchMove(0, start.x + 1, start.y + 1);
+            const engine::Point to = TaticField_Structure::cellCenter(variant % 9);
+            director->injectTouchMove(0, to.x, to.y);
+            director->injectTouchEnd(0, to.x, to.y);
+            director->mainLoop(1.0 / 60.0);
+        }
+    } else {
+        static_cast<CPlayerMenu*>(layer)->onRequestCompleted(nullptr, response);
+        director->mainLoop(1.0);
     }
     response->release();
     layer->release();

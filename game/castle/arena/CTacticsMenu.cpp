@@ -285,14 +285,14 @@ void CTacticsMenu::seat(int cell, CHero* card) {
             reorderChild(card->m_pIcon, kFieldIconZ);
         }
     }
-    field.name->setString(card->m_sName);
+    if (field.name) field.name->setString(card->m_sName);
     if (field.frame) field.frame->setVisible(true);
 }
 
 void CTacticsMenu::unseat(int cell) {
     TaticField_Structure& field = m_fields[cell];
     field.hero = nullptr;
-    field.name->setString("");
+    if (field.name) field.name->setString("");
     if (field.frame) field.frame->setVisible(false);
 }
 

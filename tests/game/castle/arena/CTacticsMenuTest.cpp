@@ -310,5 +310,17 @@ TEST_F(CTacticsMenuTest, StartNeedsFightsAndAHero) {
     EXPECT_EQ(running->getChildren()[0]->getClassName(), "CPKSelectMenu");
 }
 
+// A formation chosen before the screen's data came (or after it failed)
+// is sent and lays out the empty field.
+TEST_F(CTacticsMenuTest, FormationBeforeTheDataReply) {
+    CTacticsMenu* menu = CTacticsMenu::create();
+    menu->retain();
+    menu->SelectTactics(menu->getToggle(7166));
+    EXPECT_EQ(menu->getTactics(), 7166);
+    EXPECT_TRUE(menu->getField(1).base->isVisible());
+    EXPECT_EQ(sent(), std::vector<std::string>{"/?ct=edit&ac=zf&usersn=10001&id=7166"});
+    menu->release();
+}
+
 }  // namespace
 }  // namespace arenatest
