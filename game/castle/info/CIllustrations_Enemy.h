@@ -3,22 +3,20 @@
 #include <string>
 
 #include "engine/base/Create.h"
-#include "engine/scene/Layer.h"
+#include "game/castle/info/CIllustrations.h"
 
 namespace engine {
 class Scene;
 }
 
-// Encyclopedia, enemies. Not built yet: an empty layer.
-class CIllustrations_Enemy : public engine::Layer {
+// The encyclopedia's enemy screen (table Enemy).
+class CIllustrations_Enemy : public CIllustrations {
 public:
     static CIllustrations_Enemy* create();
     static engine::Scene* scene();
-
     std::string getClassName() const override { return "CIllustrations_Enemy"; }
 
 protected:
     friend struct engine::Factory;
-    CIllustrations_Enemy() = default;
-    bool init() override;
+    CIllustrations_Enemy();
 };

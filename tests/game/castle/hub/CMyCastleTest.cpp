@@ -21,12 +21,6 @@
 namespace castletest {
 namespace {
 
-// The texture release registry still lists the name.
-bool binHolds(const std::string& name) {
-    const auto& names = RubbishBin::getInstance()->getTextureNames();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
 using Handler = void (CMyCastle::*)(engine::Ref*);
 
 // When the switch happens after a press.
@@ -88,7 +82,8 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
         if (c.senderTag == CMyCastle::kTagHelp) sender = castle->getHelpItem();
         if (c.senderTag == CMyCastle::kTagIllustration) sender = castle->getIllustrationItem();
         ASSERT_NE(sender, nullptr);
-        RubbishBin::getInstance()->addTexturePathToBin("left_behind.png");
+        // A name the castle's switch must release; the screen it opens may register its own.
+        RubbishBin::getInstance()->addTexturePathToBin("switch_probe.png");
         (castle->*c.handler)(sender);
 
         EXPECT_EQ(buttonSounds(), c.sounds);
@@ -128,10 +123,11 @@ TEST_F(CastleTest, GatesAndDispatchByLordLevel) {
             EXPECT_EQ(runningScreen(), c.screen);
             break;
         }
-        // Emptied before the screen opened registers its own.
         if (c.when != When::Never) {
-            EXPECT_FALSE(binHolds("left_behind.png"));
+            const std::vector<std::string>& names = RubbishBin::getInstance()->getTextureNames();
+            EXPECT_EQ(std::find(names.begin(), names.end(), "switch_probe.png"), names.end());
         }
+        RubbishBin::getInstance()->clearBin();
     }
 }
 
