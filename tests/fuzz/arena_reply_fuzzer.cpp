@@ -30,6 +30,7 @@
 #include "game/castle/lord/CPlayerMenu.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/server/HttpPost.h"
+#include "game/core/stores/RubbishBin.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/support/OfflineTransport.h"
 
@@ -73,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setGlobalText(g_szUserID, "10001");
     engine::Director* director = engine::Director::getInstance();
     director->reset();
+    // Every input starts without the pictures and names of the last one
+    // (each hero kind of a reply names a picture of its own).
+    RubbishBin::getInstance()->clearBin();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::AnimationCache::getInstance()->removeAll();
+    engine::TextureCache::getInstance()->removeAllTextures();
     const uint8_t flags = data[1];
     if (flags & 4) addFighterFrames();
 
