@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/base/MainThreadQueue.h"
 #include "engine/net/HttpClient.h"
@@ -68,8 +70,7 @@ protected:
 
     // Delivers every reply of the requests sent so far: transfers may run at
     // once and end in any order, so this waits for a request sent now and
-    // for nothing to be left in flight, then runs the frame that handles the
-    // last reply.
+    // for nothing to be left in flight, then runs one frame.
     bool flush() {
         auto done = std::make_shared<bool>(false);
         auto* request = new engine::HttpRequest();
@@ -78,7 +79,17 @@ protected:
         engine::HttpClient* client = engine::HttpClient::getInstance();
         const bool sent = client->send(request);
         request->release();
-        if (!sent || !runUntil([&] { return *done && client->transfersInFlight() == 0; })) return false;
+        if (!sent) return false;
+        // Replies are handed over without running frames, so the virtual
+        // clock stands still however long the network takes.
+        engine::MainThreadQueue* queue = engine::MainThreadQueue::getInstance();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            queue->drain();
+            if (*done && client->transfersInFlight() == 0) break;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         frame();
         return true;
     }
