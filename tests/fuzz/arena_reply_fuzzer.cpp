@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/director/Director.h"
 #include "engine/director/Touch.h"
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Every input starts without the pictures and names of the last one
     // (each hero kind of a reply names a picture of its own).
     RubbishBin::getInstance()->clearBin();
+    engine::AudioEngine::getInstance()->reset();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
     engine::AnimationCache::getInstance()->removeAll();
     engine::TextureCache::getInstance()->removeAllTextures();
