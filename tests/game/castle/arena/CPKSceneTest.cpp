@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "game/castle/arena/CPKResult.h"
 #include "game/castle/arena/CPKScene.h"
 #include "game/castle/arena/FightRound_Structure.h"
+#include "game/core/stores/RubbishBin.h"
 #include "tests/game/castle/arena/ArenaFixture.h"
 
 namespace arenatest {
@@ -271,6 +273,30 @@ TEST_F(CPKSceneTest, ErrorAndOddRepliesBuildNoFighter) {
     EXPECT_EQ(odd->getRounds().size(), 1u);
     frame();
     EXPECT_NE(odd->getResult(), nullptr);
+}
+
+TEST_F(CPKSceneTest, ResultLeadsBackOrOnAndEndsTheArenaTutorial) {
+    DDGameTutorial* tutorial = DDGameTutorial::getIntance();
+    tutorial->m_mapTutorial[2] = 1;
+    tutorial->m_mapTutorial[16] = 1;
+    CPKScene* scene = fight(502);
+    ASSERT_NE(scene->getResult(), nullptr);
+    EXPECT_EQ(tutorial->m_mapTutorial[2], 2);
+    EXPECT_EQ(tutorial->m_mapTutorial[16], 2);
+
+    struct Case {
+        void (CPKResult::*button)(engine::Ref*);
+        const char* opens;
+    };
+    for (const Case& c : {Case{&CPKResult::trans, "CTacticsMenu"}, Case{&CPKResult::trans_continue, "CPKSelectMenu"}}) {
+        CPKScene* again = fight(502);
+        RubbishBin::getInstance()->addTexturePathToBin("left_behind.png");
+        (again->getResult()->*c.button)(nullptr);
+        frame();
+        const auto& names = RubbishBin::getInstance()->getTextureNames();
+        EXPECT_EQ(std::find(names.begin(), names.end(), "left_behind.png"), names.end());
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildren()[0]->getClassName(), c.opens);
+    }
 }
 
 }  // namespace
