@@ -365,7 +365,8 @@ void CTacticsMenu::showTexts(bool chosen) {
 
 void CTacticsMenu::SelectTactics(Ref* sender) {
     DDPlayMusic::getIntance()->playMenuMusic(4);
-    const int tag = sender ? static_cast<Node*>(static_cast<MenuItem*>(sender))->getTag() : 0;
+    const Node* item = dynamic_cast<Node*>(sender);
+    const int tag = item ? item->getTag() : 0;
     if (!isKnownTactics(tag) || tag == m_iTactics) {
         setToggles();
         return;

@@ -290,19 +290,17 @@ void CPlayerMenu::refreshLabels() {
 }
 
 void CPlayerMenu::showAchievement_TD(Ref* /*sender*/) {
-    if (!m_bDataRequested) {
-        setTabs(m_iShownTab);
-        return;
-    }
+    // The pictures switch when the list comes.
+    setTabs(m_iShownTab);
+    if (!m_bDataRequested) return;
     DDPlayMusic::getIntance()->playMenuMusic(4);
     sendAchievements(1);
 }
 
 void CPlayerMenu::showAchievement_PK(Ref* /*sender*/) {
-    if (!m_bDataRequested) {
-        setTabs(m_iShownTab);
-        return;
-    }
+    // The pictures switch when the list comes.
+    setTabs(m_iShownTab);
+    if (!m_bDataRequested) return;
     DDPlayMusic::getIntance()->playMenuMusic(4);
     sendAchievements(2);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/director/Director.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/MenuItemToggle.h"
 #include "engine/nodes/Sprite.h"
@@ -75,8 +76,10 @@ TEST_F(CPlayerMenuTest, LabelsFromTheInfoReplyThenTheCampaignList) {
 
 TEST_F(CPlayerMenuTest, ArenaTabSwitchesBothPicturesOnItsReply) {
     CPlayerMenu* menu = panel();
-    menu->showAchievement_PK(nullptr);
+    engine::Director::getInstance()->injectTapAt(menu->getArenaTab()->getPosition());
+    frame();
     EXPECT_EQ(menu->getShownTab(), CPlayerMenu::kCampaignTab);
+    EXPECT_EQ(menu->getArenaTab()->getSelectedIndex(), 1u);
     ASSERT_TRUE(flush());
     frame();
     ASSERT_EQ(seen("info", "achieve").size(), 2u);
