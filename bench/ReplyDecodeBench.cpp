@@ -2,10 +2,11 @@
 // the 16.7 ms frame ("frame_%"): the login (the server client's parse and
 // login record, then the title's reading of its members), the enemy and
 // tower tables (parsed and decoded into DataModel) and the battle set-up
-// with 99 waves (the server client's parse, then the battle's own parse and
-// decode; its copy through styled text apart). Beside each, the worst the
-// list limits and the 1 MiB body cap allow. frame_% is CPU time per reply
-// over the frame.
+// with 99 waves (the server client's routing, then the battle's typed
+// reading of "data"; beside it the reading through a value tree, and its
+// copy through styled text apart). Beside each, the worst the list limits
+// and the 1 MiB body cap allow. frame_% is CPU time per reply over the
+// frame.
 
 #include <benchmark/benchmark.h>
 
@@ -157,17 +158,39 @@ void BM_EnemyTableAtListLimit(benchmark::State& state) { runTables(state, enemyR
 void BM_EnemyTableAtBodyCap(benchmark::State& state) { runTables(state, enemyReplyAtCap()); }
 void BM_TowerTables(benchmark::State& state) { runTables(state, towerReply()); }
 
+// The server client's routing, then the battle's typed reading of "data".
 void runSetup(benchmark::State& state, const std::string& text) {
     prepare();
     for (auto _ : state) {
         HttpPost::getInstance()->parseMsg(text.c_str());
-        // The battle's own reading of reply 100.
+        game_data setup;
+        JsonField::decodeMember(text.data(), text.data() + text.size(), {"data"}, setup);
+        benchmark::DoNotOptimize(setup.wave.data());
+    }
+    reportFrameShare(state, text.size());
+}
+
+// The same with the battle reading the envelope as a value tree and decoding from it.
+void runSetupTree(benchmark::State& state, const std::string& text) {
+    prepare();
+    for (auto _ : state) {
+        HttpPost::getInstance()->parseMsg(text.c_str());
         Json::Value root;
         int code = 0;
         int id = 0;
         HttpPost::readEnvelope(text.c_str(), root, code, id);
         game_data setup;
         if (const Json::Value* data = HttpPost::dataObject(root)) setup.decode(*data);
+        benchmark::DoNotOptimize(setup.wave.data());
+    }
+    reportFrameShare(state, text.size());
+}
+
+// The typed reading alone, without the routing.
+void runSetupTypedOnly(benchmark::State& state, const std::string& text) {
+    for (auto _ : state) {
+        game_data setup;
+        JsonField::decodeMember(text.data(), text.data() + text.size(), {"data"}, setup);
         benchmark::DoNotOptimize(setup.wave.data());
     }
     reportFrameShare(state, text.size());
@@ -191,11 +214,28 @@ void runSetupCopy(benchmark::State& state, const std::string& text) {
 
 // 99 waves of 8 groups (the default count) of 12 enemies.
 std::string setup99() { return waveReply(8, 12, kBodyCap); }
-// 99 waves of as many groups of 20 as the body cap leaves room for.
-std::string setupAtCap() { return waveReply(game_data::_class_wave::kMaxGroups, 20, kBodyCap - 256); }
+
+// The most the list limits decode within the body cap: 99 waves of 64
+// groups, each as many one-digit ids as fit (about 75; a group takes 256).
+std::string setupAtCap() {
+    const size_t groups = game_data::kMaxWaves * game_data::_class_wave::kMaxGroups;
+    const size_t ids = (kBodyCap - 512) / groups / 2 - 8;
+    std::string group = R"({"ID":[)";
+    for (size_t i = 0; i < ids; ++i) group += i ? ",1" : "1";
+    group += "]}";
+    std::string wave = R"({"enem":[)";
+    for (size_t g = 0; g < game_data::_class_wave::kMaxGroups; ++g) wave += (g ? "," : "") + group;
+    wave += "]}";
+    std::string waves = "[";
+    for (size_t w = 0; w < game_data::kMaxWaves; ++w) waves += (w ? "," : "") + wave;
+    return envelope(100, R"({"ATM":5,"HTM":5,"Hp":20,"PTM":5,"TTM":5,"money":1500,"wave":)" + waves + "]}");
+}
 
 void BM_BattleSetup99Waves(benchmark::State& state) { runSetup(state, setup99()); }
 void BM_BattleSetupAtBodyCap(benchmark::State& state) { runSetup(state, setupAtCap()); }
+void BM_BattleSetup99WavesTree(benchmark::State& state) { runSetupTree(state, setup99()); }
+void BM_BattleSetupAtBodyCapTree(benchmark::State& state) { runSetupTree(state, setupAtCap()); }
+void BM_BattleSetup99WavesTypedOnly(benchmark::State& state) { runSetupTypedOnly(state, setup99()); }
 void BM_BattleSetupCopy99Waves(benchmark::State& state) { runSetupCopy(state, setup99()); }
 void BM_BattleSetupCopyAtBodyCap(benchmark::State& state) { runSetupCopy(state, setupAtCap()); }
 
@@ -209,6 +249,9 @@ BENCHMARK(BM_EnemyTableAtBodyCap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TowerTables)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetup99Waves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupAtBodyCap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetup99WavesTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetupAtBodyCapTree)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleSetup99WavesTypedOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupCopy99Waves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleSetupCopyAtBodyCap)->Unit(benchmark::kMicrosecond);
 

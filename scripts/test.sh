@@ -35,3 +35,16 @@ for expected in 'scene: GameHomeLayer' 'scene: CMyCastle' 'text="18/20"' 'player
 done
 grep -E '^(scene|player):' <<<"$out"
 echo "first run: passed"
+
+# From the castle hub's drill field to the hero equipment screen: a bag piece
+# tapped and equipped lands in the weapon slot, with the stats of the reply.
+out="$(bash scripts/first-run.sh --fast --script host/demo/equipment.script 2>&1)" ||
+  { echo "$out"; echo "equipment run: the host failed"; exit 1; }
+for expected in 'scene: CEquipmentMenu' 'CItem tag=-1 z=12 pos=(125,343)' 'texture=icon_item12.png' 'text="280"'; do
+  if ! grep -qF "$expected" <<<"$out"; then
+    echo "$out"
+    echo "equipment run: missing \"$expected\""
+    exit 1
+  fi
+done
+echo "equipment run: passed"

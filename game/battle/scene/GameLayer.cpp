@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "engine/actions/Animate.h"
@@ -17,10 +18,12 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Create.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
+#include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
@@ -66,6 +69,13 @@ int GameLayer::oldwp = 0;
 double GameLayer::lastSpawnTick = 0.0;
 
 namespace {
+
+// Sums of server values that saturate instead of overflowing.
+long long saturatedSum(long long a, long long b) {
+    long long sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return a > 0 ? LLONG_MAX : LLONG_MIN;
+}
 
 constexpr int kHintCount = 28;
 constexpr float kDefaultEnemyScale = 1.3f;
@@ -139,15 +149,7 @@ Scene* GameLayer::scene() {
     return scene;
 }
 
-GameLayer* GameLayer::create() {
-    GameLayer* layer = new GameLayer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GameLayer* GameLayer::create() { return engine::createWithInit<GameLayer>(); }
 
 float GameLayer::artScale() { return ScreenLayout::isSmallWindowInPixels() ? 0.5f : 1.0f; }
 
@@ -238,10 +240,9 @@ void GameLayer::LoadingLableAnim() {
 
 void GameLayer::showRecv(const char* text) {
     if (m_left) return;
-    Json::Value root;
     int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(text, root, code, id) || code != 200) return;
+    if (!HttpPost::readCodeAndId(text, code, id) || code != 200) return;
     if (m_phase != Phase::Requesting) {
         log("GameLayer: reply %d after the set-up, ignored", id);
         return;
@@ -255,12 +256,11 @@ void GameLayer::showRecv(const char* text) {
         if (!server->InStartGameTD(g_szUserID, lv)) log("[连接错误 接口100]");
         break;
     case 100: {
+        // The set-up is read straight from the text (a big reply builds no value tree).
         setupData = game_data();
-        if (const Json::Value* data = JsonField::member(root, "data")) setupData.decode(*data);
-        DataModel* model = DataModel::getModel();
-        model->battleSetup = game_data();
-        Json::StreamWriterBuilder writer;
-        model->battleSetup.decode(Json::writeString(writer, setupData.encode()));
+        JsonField::decodeMember(text, text + std::strlen(text), {"data"}, setupData);
+        // The store's copy is the same record (the text form round-trips).
+        DataModel::getModel()->battleSetup = setupData;
         loadingGame();
         break;
     }
@@ -308,8 +308,8 @@ void GameLayer::loadingGame() {
         TowerBonus& bonus = towerBonuses[i - 1];
         bonus.damage = static_cast<float>(record.atk) * 0.8f;
         // Whole quotients of the 64-bit sums, as the server's values are meant.
-        const long long speedSum = record.EVA + record.Hit;
-        const long long rangeSum = record.HP + record.DEF;
+        const long long speedSum = saturatedSum(record.EVA, record.Hit);
+        const long long rangeSum = saturatedSum(record.HP, record.DEF);
         bonus.attackSpeed = static_cast<float>(speedSum / 18000) + 0.1f;
         bonus.range = static_cast<float>(rangeSum / 31360) + 0.24f;
     }
@@ -392,7 +392,7 @@ void GameLayer::initGame() {
     battleData.level = lv;
     if (Sprite* picture = Sprite::create(mapName("map_%d_%d.jpg", record->city, record->stage))) {
         picture->setPosition(Point(480.0f, 320.0f));
-        picture->setScale(2.0f);
+        picture->setScale(2.0f * artScale());
         addChild(picture, 0, kMapPictureTag);
     }
 
@@ -425,7 +425,15 @@ void GameLayer::initGame() {
         label->setPosition(Point(360.0f, 540.0f));
         addChild(label, kTextZ);
     }
-    if (!g_bMMVersion) placeStartButton();
+    if (g_bMMVersion) {
+        // The channel build counts down instead of showing the start button.
+        LabelAtlas* countdown = LabelAtlas::create("", "Number_CountDown.png", 90, 140, '0');
+        countdown->setAnchorPoint(Point(0.5f, 0.5f));
+        countdown->setPosition(Point(480.0f, 320.0f));
+        addChild(countdown, kTextZ);
+    } else {
+        placeStartButton();
+    }
 
     battleOver = false;
     resultState = kGameRunning;
@@ -531,6 +539,7 @@ void GameLayer::createRoadSignAnim() {
     castleMarker = frameSprite("null_8X8.png");
     if (!castleMarker) castleMarker = Sprite::create();
     castleMarker->setPosition(DataModel::getModel()->castlePoint * 2.0f);
+    castleMarker->setScale(artScale());
     castleMarker->setVisible(false);
     addChild(castleMarker, kLoadingZ);
 }
@@ -661,12 +670,11 @@ void GameLayer::resetGame() {
 }
 
 void GameLayer::quitGame(int type) {
-    Scene* next = nullptr;
-    if (type == 1) next = StageMenu::scene();
-    if (type == 2) next = SysMenu::scene();
-    if (!next) return;
+    if (type != 1 && type != 2) return;
+    // The registry is emptied before the next screen loads its own pictures.
     RubbishBin::getInstance()->clearBin();
-    Director::getInstance()->replaceScene(next);
+    Scene* next = type == 1 ? StageMenu::scene() : SysMenu::scene();
+    if (next) Director::getInstance()->replaceScene(next);
 }
 
 void GameLayer::leaveRouting() {
@@ -715,6 +723,14 @@ GameLayer::~GameLayer() {
     skills.erase(
         std::remove_if(skills.begin(), skills.end(), [this](Skill* skill) { return skill->getParent() == this; }),
         skills.end());
+    std::vector<Tower*>& towers = model->towers;
+    towers.erase(
+        std::remove_if(towers.begin(), towers.end(), [this](Tower* tower) { return tower->getParent() == this; }),
+        towers.end());
+    std::vector<Projectile*>& projectiles = model->projectiles;
+    projectiles.erase(std::remove_if(projectiles.begin(), projectiles.end(),
+                                     [this](Projectile* shell) { return shell->getParent() == this; }),
+                      projectiles.end());
     enemyScales.clear();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
@@ -140,6 +141,7 @@ public:
     const std::vector<std::string>& getSkillAssetNames() const { return skillAssetNames; }
 
 protected:
+    friend struct engine::Factory;
     GameLayer() = default;
     ~GameLayer() override;
 

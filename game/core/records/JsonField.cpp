@@ -7,17 +7,15 @@
 #include <string>
 #include <utility>
 
-namespace {
-
 // One pass over JSON text by the grammar of RFC 8259. It builds the value
 // when asked to (of duplicate keys the last counts; numbers as jsoncpp
 // types them), and may note where the values at some paths of keys lie
 // (the last one when keys repeat); bit i of a mask stands for path i.
-class StrictScanner {
+class JsonField::Scanner {
 public:
     static constexpr size_t kMaxPaths = 32;
 
-    StrictScanner(const char* begin, const char* end) : m_p(begin), m_end(end) {}
+    Scanner(const char* begin, const char* end) : m_p(begin), m_end(end) {}
 
     void watch(const JsonField::Path* paths, size_t count) {
         m_paths = paths;
@@ -37,11 +35,35 @@ public:
     const char* foundBegin(size_t i) const { return m_found[i].first; }
     const char* foundEnd(size_t i) const { return m_found[i].second; }
 
-private:
+    // --- the steps the typed reading (Cursor) takes one by one
     void skipSpace() {
         while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r')) ++m_p;
     }
+    char peek() {
+        skipSpace();
+        return m_p < m_end ? *m_p : '\0';
+    }
+    void step() { ++m_p; }
+    bool atEnd() {
+        skipSpace();
+        return m_p == m_end;
+    }
+    // One value, checked and skipped (or built into `out`).
+    bool skip(int depth) {
+        skipSpace();
+        return value(depth, 0, nullptr);
+    }
+    bool build(int depth, Json::Value& out) { return value(depth, 0, &out); }
+    bool key(std::string& out) {
+        out.clear();
+        return peek() == '"' && string(&out);
+    }
+    bool readNumber(Number& out) {
+        const char* start = m_p;
+        return number() && numberOf(start, m_p, out);
+    }
 
+private:
     // `onPath`: the paths whose keys so far lead here.
     bool value(int depth, unsigned long onPath, Json::Value* out) {
         if (m_p >= m_end) return false;
@@ -270,7 +292,7 @@ private:
     // The number of [begin, end), already checked by number(): an integer
     // that fits 64 bits as a signed (or, above that, unsigned) integer,
     // anything else as a real; a real beyond the double range is refused.
-    static bool numberValue(const char* begin, const char* end, Json::Value& out) {
+    static bool numberOf(const char* begin, const char* end, Number& out) {
         bool integral = true;
         for (const char* c = begin; c < end; ++c) {
             if (*c == '.' || *c == 'e' || *c == 'E') {
@@ -291,15 +313,17 @@ private:
                 magnitude = magnitude * 10 + digit;
             }
             if (fits && negative && magnitude <= static_cast<unsigned long long>(LLONG_MAX) + 1) {
-                out = Json::Value(
-                    static_cast<Json::Int64>(magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1));
+                out.kind = Number::Integer;
+                out.integer = magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
                 return true;
             }
             if (fits && !negative) {
                 if (magnitude <= static_cast<unsigned long long>(LLONG_MAX)) {
-                    out = Json::Value(static_cast<Json::Int64>(magnitude));
+                    out.kind = Number::Integer;
+                    out.integer = static_cast<long long>(magnitude);
                 } else {
-                    out = Json::Value(static_cast<Json::UInt64>(magnitude));
+                    out.kind = Number::Unsigned;
+                    out.natural = magnitude;
                 }
                 return true;
             }
@@ -315,7 +339,19 @@ private:
         } else if (result.ec != std::errc() || result.ptr != end) {
             return false;
         }
-        out = Json::Value(real);
+        out.kind = Number::Real;
+        out.real = real;
+        return true;
+    }
+
+    static bool numberValue(const char* begin, const char* end, Json::Value& out) {
+        Number number;
+        if (!numberOf(begin, end, number)) return false;
+        switch (number.kind) {
+        case Number::Integer: out = Json::Value(static_cast<Json::Int64>(number.integer)); break;
+        case Number::Unsigned: out = Json::Value(static_cast<Json::UInt64>(number.natural)); break;
+        case Number::Real: out = Json::Value(number.real); break;
+        }
         return true;
     }
 
@@ -342,6 +378,8 @@ private:
     size_t m_pathCount = 0;
     std::pair<const char*, const char*> m_found[kMaxPaths] = {};
 };
+
+namespace {
 
 // Integers are told apart by the stored type: jsoncpp also calls an integral
 // real such as 3.0 "Int64", which the wire records must not take.
@@ -404,26 +442,26 @@ const Json::Value* JsonField::member(const Json::Value& object, const char* key)
 
 bool JsonField::isValid(const char* begin, const char* end) {
     if (begin == nullptr || end == nullptr || end < begin) return false;
-    return StrictScanner(begin, end).document();
+    return Scanner(begin, end).document();
 }
 
 bool JsonField::parse(const char* begin, const char* end, Json::Value& out) {
     if (begin == nullptr || end == nullptr || end < begin) return false;
     Json::Value root;
-    if (!StrictScanner(begin, end).document(&root)) return false;
+    if (!Scanner(begin, end).document(&root)) return false;
     out.swap(root);
     return true;
 }
 
 bool JsonField::parseMembers(const char* begin, const char* end, std::initializer_list<Path> paths, Json::Value* out) {
     if (begin == nullptr || end == nullptr || end < begin || out == nullptr) return false;
-    if (paths.size() > StrictScanner::kMaxPaths) return false;
+    if (paths.size() > Scanner::kMaxPaths) return false;
     for (const Path& path : paths) {
         for (const char* key : path) {
             if (key == nullptr) return false;
         }
     }
-    StrictScanner scanner(begin, end);
+    Scanner scanner(begin, end);
     scanner.watch(paths.begin(), paths.size());
     if (!scanner.document()) return false;
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -447,6 +485,64 @@ std::string JsonField::styled(const Json::Value& value) {
     } catch (...) {
         return std::string();
     }
+}
+
+JsonField::Cursor::Cursor(const char* begin, const char* end)
+    : m_scanner(begin && end && begin <= end ? new Scanner(begin, end) : nullptr) {}
+
+JsonField::Cursor::~Cursor() = default;
+
+char JsonField::Cursor::peek() { return m_scanner ? m_scanner->peek() : '\0'; }
+void JsonField::Cursor::step() { m_scanner->step(); }
+bool JsonField::Cursor::atEnd() { return m_scanner && m_scanner->atEnd(); }
+bool JsonField::Cursor::open(int depth) {
+    if (depth > kStackLimit) return false;
+    m_scanner->step();
+    return true;
+}
+bool JsonField::Cursor::key(std::string& out) {
+    if (!m_scanner || !m_scanner->key(out) || m_scanner->peek() != ':') return false;
+    m_scanner->step();
+    return true;
+}
+bool JsonField::Cursor::skip(int depth) { return m_scanner && m_scanner->skip(depth); }
+bool JsonField::Cursor::scalar(int depth, Json::Value& out) {
+    const char c = peek();
+    if (c == '{' || c == '[') return false;
+    return m_scanner && m_scanner->build(depth, out);
+}
+
+bool JsonField::Cursor::number(int depth, Number& out, bool& isNumber) {
+    const char c = peek();
+    isNumber = c == '-' || (c >= '0' && c <= '9');
+    return isNumber ? m_scanner->readNumber(out) : skip(depth);
+}
+
+bool JsonField::take(const Number& number, long long& out) {
+    if (number.kind != Number::Integer) return false;
+    out = number.integer;
+    return true;
+}
+
+bool JsonField::take(const Number& number, int& out) {
+    if (number.kind != Number::Integer || number.integer < INT_MIN || number.integer > INT_MAX) return false;
+    out = static_cast<int>(number.integer);
+    return true;
+}
+
+bool JsonField::take(const Number& number, double& out) {
+    switch (number.kind) {
+    case Number::Integer: out = static_cast<double>(number.integer); break;
+    case Number::Unsigned: out = static_cast<double>(number.natural); break;
+    case Number::Real: out = number.real; break;
+    }
+    return true;
+}
+
+bool JsonField::pullScalar(Cursor& cursor, int depth, Json::Value& out, bool& isScalar) {
+    const char c = cursor.peek();
+    isScalar = c != '{' && c != '[';
+    return isScalar ? cursor.scalar(depth, out) : cursor.skip(depth);
 }
 
 void JsonField::printParseError() {

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,11 @@
 //   std::vector  an array; the list is rebuilt from the elements that read
 //                into a fresh element (constructor values first), the others
 //                are skipped, and the new list replaces the old one
+//
+// decodeMember() reads a record straight from the text through the same
+// member table, with the same rules and without a Json::Value: a value tree
+// costs an allocation and a map insert per member, too much for the big
+// replies (the battle set-up) on the main thread.
 //
 // A list member that the game can only use so far is listed with its
 // limit, visit("wave", JsonField::limited(r.wave, 99)...): decoding stops
@@ -114,11 +121,101 @@ public:
     static bool parseMember(const char* begin, const char* end, Path path, Json::Value& out);
     // The same for up to 32 paths at once, into out[0 .. paths.size() - 1].
     static bool parseMembers(const char* begin, const char* end, std::initializer_list<Path> paths, Json::Value* out);
+
+    // The typed reading: decodes the member at `path` of strict JSON text
+    // ({} for the root) straight into `record`, with the rules of decode()
+    // and without building a Json::Value of it. The text is checked whole in
+    // one pass; text that is not valid leaves `record` unchanged and gives
+    // false. Gives the same record as parseMember() followed by decode().
+    template <class Record>
+    static bool decodeMember(const char* begin, const char* end, Path path, Record& record);
     // Indented text of `value`, UTF-8 kept as is, reals with full precision.
     static std::string styled(const Json::Value& value);
 
 private:
     static void printParseError();
+
+    // --- the typed reading (decodeMember)
+    class Scanner;  // JsonField.cpp
+    // A number as the value build types it.
+    struct Number {
+        enum Kind { Integer, Unsigned, Real } kind = Integer;  // Unsigned: above 2^63 - 1
+        long long integer = 0;
+        unsigned long long natural = 0;
+        double real = 0;
+    };
+    // The steps of the strict scanner one at a time; every step first skips
+    // white space.
+    class Cursor {
+    public:
+        Cursor(const char* begin, const char* end);
+        ~Cursor();
+        char peek();                               // the next character, '\0' at the end
+        void step();                               // over the character peek() gave
+        bool atEnd();                              // nothing but white space left
+        bool open(int depth);                      // over '{' or '['; false beyond kStackLimit
+        bool key(std::string& out);                // a key and its ':'
+        bool skip(int depth);                      // any value, checked only
+        bool scalar(int depth, Json::Value& out);  // a value that is no object or array
+        // A number into `out` (`isNumber`), any other value checked only.
+        bool number(int depth, Number& out, bool& isNumber);
+
+    private:
+        std::unique_ptr<Scanner> m_scanner;
+    };
+
+    // Each pull() reads the value at the cursor into `out` by the rules of
+    // read(const Json::Value&, T&): `taken` when it had the member's type,
+    // else the value is only checked. False only for text that is not JSON.
+    // `original` is what `out` held before the object being read began (a
+    // later duplicate key starts again from it).
+    template <class T>
+    static bool pull(Cursor& cursor, int depth, T& out, const T& original, bool& taken);
+    template <class T>
+    static bool pull(Cursor& cursor, int depth, std::vector<T>& out, const std::vector<T>& original, bool& taken,
+                     size_t limit = static_cast<size_t>(-1));
+    template <class Record>
+    static bool pullObject(Cursor& cursor, int depth, Record& record, const Record& original);
+    template <class Record>
+    static bool pullPath(Cursor& cursor, int depth, const char* const* key, const char* const* last, Record& work,
+                         const Record& original);
+    static bool pullScalar(Cursor& cursor, int depth, Json::Value& out, bool& isScalar);
+    // read() for a number member, without a Json::Value.
+    static bool take(const Number& number, long long& out);
+    static bool take(const Number& number, int& out);
+    static bool take(const Number& number, double& out);
+
+    // One key of an object against the record's member table.
+    struct MemberPull {
+        Cursor& cursor;
+        int depth;
+        const std::string& key;
+        unsigned long long& seen;  // bit i: member i met in this object
+        int index = 0;
+        bool matched = false;
+        bool ok = true;
+        bool taken = false;
+
+        template <class T>
+        void operator()(const char* name, T& member, const T& original) {
+            if (claim(name, member, original)) ok = pull(cursor, depth, member, original, taken);
+        }
+        template <class List, class Original>
+        void operator()(const char* name, Limited<List> member, Limited<Original> original) {
+            if (claim(name, member.list, original.list))
+                ok = pull(cursor, depth, member.list, original.list, taken, member.limit);
+        }
+
+        template <class T>
+        bool claim(const char* name, T& member, const T& original) {
+            const unsigned long long bit = 1ull << index++;
+            if (matched || key != name) return false;
+            matched = true;
+            if (seen & bit) member = original;  // the last duplicate counts
+            seen |= bit;
+            return true;
+        }
+    };
 
     struct Decoder {
         const Json::Value& object;
@@ -212,11 +309,123 @@ bool JsonField::equal(const Record& a, const Record& b) {
 
 template <class Record>
 bool JsonField::decodeText(const char* begin, const char* end, Record& record) {
-    Json::Value root;
-    if (!parse(begin, end, root)) {
+    if (!decodeMember(begin, end, {}, record)) {
         printParseError();
         return false;
     }
-    decode(root, record);
+    return true;
+}
+
+template <class Record>
+bool JsonField::decodeMember(const char* begin, const char* end, Path path, Record& record) {
+    Cursor cursor(begin, end);
+    Record work = record;
+    if (!pullPath(cursor, 0, path.begin(), path.end(), work, record) || !cursor.atEnd()) return false;
+    record = std::move(work);
+    return true;
+}
+
+// Walks down the keys of `path`; every occurrence of a key on it starts the
+// member again from the original, so the last duplicate counts.
+template <class Record>
+bool JsonField::pullPath(Cursor& cursor, int depth, const char* const* key, const char* const* last, Record& work,
+                         const Record& original) {
+    if (key == last) {
+        bool taken = false;
+        return pull(cursor, depth, work, original, taken);
+    }
+    if (cursor.peek() != '{') return cursor.skip(depth);
+    if (!cursor.open(depth + 1)) return false;
+    if (cursor.peek() == '}') {
+        cursor.step();
+        return true;
+    }
+    std::string name;
+    for (;;) {
+        if (!cursor.key(name)) return false;
+        if (*key != nullptr && name == *key) {
+            work = original;
+            if (!pullPath(cursor, depth + 1, key + 1, last, work, original)) return false;
+        } else if (!cursor.skip(depth + 1)) {
+            return false;
+        }
+        const char next = cursor.peek();
+        if (next != '}' && next != ',') return false;
+        cursor.step();
+        if (next == '}') return true;
+    }
+}
+
+template <class Record>
+bool JsonField::pullObject(Cursor& cursor, int depth, Record& record, const Record& original) {
+    if (!cursor.open(depth)) return false;
+    if (cursor.peek() == '}') {
+        cursor.step();
+        return true;
+    }
+    std::string key;
+    unsigned long long seen = 0;
+    for (;;) {
+        if (!cursor.key(key)) return false;
+        MemberPull member{cursor, depth, key, seen};
+        Record::fields(member, record, original);
+        if (!member.ok || (!member.matched && !cursor.skip(depth))) return false;
+        const char next = cursor.peek();
+        if (next != '}' && next != ',') return false;
+        cursor.step();
+        if (next == '}') return true;
+    }
+}
+
+template <class T>
+bool JsonField::pull(Cursor& cursor, int depth, T& out, const T& original, bool& taken) {
+    taken = false;
+    if constexpr (std::is_class_v<T> && !std::is_same_v<T, std::string>) {
+        if (cursor.peek() != '{') return cursor.skip(depth);
+        taken = true;
+        return pullObject(cursor, depth + 1, out, original);
+    } else if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, int> || std::is_same_v<T, double>) {
+        (void)original;
+        Number number;
+        bool isNumber = false;
+        if (!cursor.number(depth, number, isNumber)) return false;
+        if (isNumber) taken = take(number, out);
+        return true;
+    } else {
+        (void)original;
+        Json::Value value;
+        bool isScalar = false;
+        if (!pullScalar(cursor, depth, value, isScalar)) return false;
+        if (isScalar) taken = read(value, out);
+        return true;
+    }
+}
+
+template <class T>
+bool JsonField::pull(Cursor& cursor, int depth, std::vector<T>& out, const std::vector<T>&, bool& taken, size_t limit) {
+    taken = false;
+    if (cursor.peek() != '[') return cursor.skip(depth);
+    if (!cursor.open(depth + 1)) return false;
+    std::vector<T> list;
+    if (cursor.peek() != ']') {
+        const T blank{};
+        for (;;) {
+            if (list.size() >= limit) {
+                if (!cursor.skip(depth + 1)) return false;
+            } else {
+                T item{};
+                bool itemTaken = false;
+                if (!pull(cursor, depth + 1, item, blank, itemTaken)) return false;
+                if (itemTaken) list.push_back(std::move(item));
+            }
+            const char next = cursor.peek();
+            if (next == ']') break;
+            if (next != ',') return false;
+            cursor.step();
+        }
+    }
+    cursor.step();  // ]
+    out.swap(list);
+    taken = true;
     return true;
 }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-// The battle set-up of a level with its waves (reply 100).
+// The battle set-up of a level with its waves (reply 100). Read the reply
+// with JsonField::decodeMember(text, end, {"data"}, setup): a value tree of
+// 99 waves costs a good part of a frame.
 struct game_data {
     struct _class_wave {
         // One spawn group of a wave.

@@ -649,17 +649,22 @@ std::vector<int> HttpPost::routedReplyIds() const {
 
 void HttpPost::parseMsg(const char* text) {
     if (!text) return;
-    Json::Value root;
     int code = 0;
     int id = 0;
-    if (!readEnvelope(text, root, code, id)) return;
+    if (!readCodeAndId(text, code, id)) return;
+    // Only the steps read the parsed envelope: a reply that goes straight on
+    // to its screen is parsed there, once (lastReply() parses it on demand).
+    const ReplyRoute* found = code == 200 ? findReplyRoute(id) : nullptr;
+    const bool stepless = found && !found->before && !found->after;
+    Json::Value root;
+    if (!stepless) readEnvelope(text, root, code, id);
     if (code != 200) {
-        m_reply.swap(root);
+        keepReply(root, nullptr);
         processError(id, code);
         return;
     }
 
-    if (const ReplyRoute* found = findReplyRoute(id)) {
+    if (found) {
         const ReplyRoute route = *found;  // a screen may add rows meanwhile
         const Reply reply{text, root, id};
         if (!route.before || route.before(reply)) {
@@ -670,7 +675,49 @@ void HttpPost::parseMsg(const char* text) {
     } else {
         engine::log("http unexpected id: %d", id);
     }
+    keepReply(root, stepless ? text : nullptr);
+}
+
+// The code and id of an envelope, with the checks and log lines of
+// readEnvelope, without building the rest.
+bool HttpPost::readCodeAndId(const char* text, int& code, int& id) {
+    if (!text) return false;
+    const char* end = text + std::strlen(text);
+    Json::Value members[2];
+    if (!JsonField::parseMembers(text, end, {{"code"}, {"id"}}, members)) {
+        engine::log("http reply dropped: not JSON");
+        return false;
+    }
+    const char* first = text;
+    while (first < end && (*first == ' ' || *first == '\t' || *first == '\n' || *first == '\r')) ++first;
+    if (*first != '{') {
+        engine::log("http reply dropped: not a JSON object");
+        return false;
+    }
+    if (!readNumber(members[0], code) || !readNumber(members[1], id)) {
+        engine::log("http reply dropped: no code or id");
+        return false;
+    }
+    return true;
+}
+
+void HttpPost::keepReply(Json::Value& root, const char* unparsedText) {
     m_reply.swap(root);
+    m_replyParsed = unparsedText == nullptr;
+    if (unparsedText) {
+        m_replyText.assign(unparsedText);
+    } else {
+        m_replyText.clear();
+    }
+}
+
+const Json::Value& HttpPost::lastReply() const {
+    if (!m_replyParsed) {
+        m_replyParsed = true;
+        JsonField::parse(m_replyText.data(), m_replyText.data() + m_replyText.size(), m_reply);
+        m_replyText.clear();
+    }
+    return m_reply;
 }
 
 // --- the warning dialog

@@ -77,13 +77,16 @@ public:
     // It looks the reply's id up in the routing table (findReplyRoute).
     void parseMsg(const char* text);
     // The envelope of the last parseMsg call.
-    const Json::Value& lastReply() const { return m_reply; }
+    const Json::Value& lastReply() const;
 
     // --- reading replies (every handler follows this pattern)
     // Parses the text (bounded nesting) and reads "code" and "id", each a
     // decimal string or a JSON integer. False, with a log line, for null
     // text, text that is not a JSON object, or a missing or odd code or id.
     static bool readEnvelope(const char* text, Json::Value& root, int& code, int& id);
+    // The same checks, log lines, code and id without building the value
+    // tree (a big reply is then read with JsonField::decodeMember).
+    static bool readCodeAndId(const char* text, int& code, int& id);
     // A decimal string (leading digits; other text gives 0) or a JSON
     // integer within int range; false for any other value.
     static bool readNumber(const Json::Value& value, int& out);
@@ -166,7 +169,11 @@ private:
     static const ReplyRoute kReplyRoutes[];
     std::vector<ReplyRoute> m_addedRoutes;
 
-    Json::Value m_reply;
+    // The last envelope, or its text until lastReply() is asked.
+    void keepReply(Json::Value& root, const char* unparsedText);
+    mutable Json::Value m_reply;
+    mutable std::string m_replyText;
+    mutable bool m_replyParsed = true;
 
     // Re-login started by code 401: the request until its reply has been
     // handled, or the channel login until reply 1401 or the time-out.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
+#include "engine/director/Director.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/TextureCache.h"
@@ -264,6 +266,30 @@ TEST_F(BattleLoadingTest, OddSetUpsNeitherReadOutOfRangeNorHang) {
         EXPECT_EQ(layer->getResultState(), c.endState);
         EXPECT_TRUE(enemies().empty());
     }
+}
+
+TEST_F(BattleLoadingTest, SmallWindowHalvesTheMapPictureAndTheCastleMarker) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(480.0f, 320.0f));
+    director->setDesignResolutionSize(960.0f, 640.0f, engine::ResolutionPolicy::ExactFit);
+    director->setContentScaleFactor(0.5f);
+    GameLayer* layer = openLoadedBattle();
+    ASSERT_NE(layer, nullptr);
+    engine::Node* picture = layer->getChildByTag(GameLayer::kMapPictureTag);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FLOAT_EQ(picture->getScale(), 1.0f);
+    ASSERT_NE(layer->getCastleMarker(), nullptr);
+    EXPECT_FLOAT_EQ(layer->getCastleMarker()->getScale(), 0.5f);
+}
+
+TEST_F(BattleLoadingTest, LineupBonusesOfHugeServerValuesSaturate) {
+    gk_data::_class_hero& second = DataModel::getModel()->stageRecord.hero[1];
+    second.EVA = second.Hit = LLONG_MAX;
+    second.HP = second.DEF = LLONG_MIN;
+    GameLayer* layer = openLoadedBattle();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FLOAT_EQ(layer->getTowerBonuses()[0].attackSpeed, static_cast<float>(LLONG_MAX / 18000) + 0.1f);
+    EXPECT_FLOAT_EQ(layer->getTowerBonuses()[0].range, static_cast<float>(LLONG_MIN / 31360) + 0.24f);
 }
 
 }  // namespace

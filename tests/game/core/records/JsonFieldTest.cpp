@@ -219,4 +219,80 @@ TEST(JsonFieldTest, NestingUpToTheLimitStillParses) {
     EXPECT_TRUE(JsonField::parse(text.data(), text.data() + text.size(), root));
 }
 
+// A list that decodes at most two elements.
+struct TwoIds {
+    std::vector<long long> ids;
+    template <class V, class... R>
+    static void fields(V&& visit, R&... r) {
+        visit("ids", JsonField::limited(r.ids, 2)...);
+    }
+};
+
+// The typed reading (straight from the text) and the value tree with decode()
+// give the same record, also into one that already holds values, with
+// duplicate keys, wrong types and members the record does not know.
+TEST(JsonFieldTest, TypedReadingGivesTheRecordOfTheValueTree) {
+    Sample filled;
+    filled.i64 = 1;
+    filled.text = "before";
+    filled.ids = {4, 5};
+    filled.one.x = 3;
+    const std::string deep =
+        std::string(JsonField::kStackLimit - 3, '[') + std::string(JsonField::kStackLimit - 3, ']');
+    const std::string cases[] = {
+        R"({"i64":5,"i32":-6,"real":2,"text":"t\u00e9\ud83d\ude00","flag":false,"ids":[1,2],"items":[{"x":1},{}],"one":{"x":9}})",
+        R"({"i64":5.0,"i32":4294967296,"real":"2","text":1,"flag":0,"ids":{},"items":3,"one":[]})",
+        R"({"i64":9223372036854775807,"real":18446744073709551615,"i32":-2147483648,"ids":[9223372036854775808,-1,1.5,"2",[3],3]})",
+        R"({"i64":7,"i64":"x"})",  // the last duplicate counts, even of the wrong type
+        R"({"i64":"x","i64":8})",
+        R"({"one":{"x":1},"one":{}})",  // a nested record starts again from its value before
+        R"({"ids":[1],"ids":null})",    // a list too
+        R"({"items":[{"x":1,"x":true}],"one":{"x":2,"x":3}})",
+        R"({"\u0069\u0036\u0034":12,"i6\u00004":13,"I64":14})",  // escaped key; a NUL makes another key
+        "{\"skip\":{\"a\":[1,{\"b\":[]}]," + std::string("\"d\":") + deep + "},\"i32\":3}",
+        R"([{"i64":1}])",  // no object: nothing changes
+        R"({"data":{"i64":21,"ids":[]},"i64":22})",
+        R"({"data":{"i64":21},"data":{"i32":23}})",  // of duplicate paths the last counts
+        R"({"data":{"i64":21},"data":5})",
+        R"({"data":[],"other":{"data":{"i64":1}}})",
+        " \t\r\n{ \"i64\" : 31 , \"ids\" : [ 1 , 2 ] } \n",
+        "{}",
+        // not JSON: both leave the record as it was
+        R"({"i64":1,})",
+        R"({"i64":01})",
+        R"({"data":{"i64":1}} x)",
+        R"({"ids":[1,2})",
+        R"({"i64":1e400})",
+        "{\"text\":\"a\tb\"}",
+        "{\"data\":" + std::string(300, '[') + std::string(300, ']') + "}",
+        "",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text.substr(0, 80));
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        Json::Value root;
+        const bool parsed = JsonField::parse(begin, end, root);
+        for (const JsonField::Path& path : {JsonField::Path{}, JsonField::Path{"data"}}) {
+            Sample generic = filled;
+            if (parsed) {
+                const Json::Value* at = path.size() ? JsonField::member(root, "data") : &root;
+                if (at) JsonField::decode(*at, generic);
+            }
+            Sample typed = filled;
+            EXPECT_EQ(JsonField::decodeMember(begin, end, path, typed), parsed);
+            EXPECT_TRUE(JsonField::equal(typed, generic)) << "path size " << path.size();
+        }
+    }
+    // A list at its limit: the rest of the array is only checked.
+    const std::string limited = R"({"ids":[1,"a",2,3,{"x":[]}]})";
+    TwoIds typed;
+    EXPECT_TRUE(JsonField::decodeMember(limited.data(), limited.data() + limited.size(), {}, typed));
+    EXPECT_EQ(typed.ids, (std::vector<long long>{1, 2}));
+    const std::string badAfterLimit = R"({"ids":[1,2,3,01]})";
+    EXPECT_FALSE(JsonField::decodeMember(badAfterLimit.data(), badAfterLimit.data() + badAfterLimit.size(), {}, typed));
+    EXPECT_FALSE(JsonField::decodeMember(nullptr, nullptr, {}, typed));
+    EXPECT_EQ(typed.ids, (std::vector<long long>{1, 2}));
+}
+
 }  // namespace

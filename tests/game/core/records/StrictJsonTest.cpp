@@ -256,6 +256,37 @@ TEST_F(ReplyPathJsonTest, ValidFormsAreTaken) {
     EXPECT_EQ(warningDialogs(), 0u);
 }
 
+// A reply whose routing row has no step (id 2 goes straight to the title)
+// is checked whole without its value tree; the last envelope is still there.
+TEST_F(ReplyPathJsonTest, StraightToTheScreenIsCheckedAndKeptAsTheLastEnvelope) {
+    HttpPost* post = HttpPost::getInstance();
+    const std::string taken = R"({"code":"200","id":"2","data":{"x":[1,{"y":"z"}]}})";
+    post->parseMsg(taken.c_str());
+    ASSERT_EQ(title->texts.size(), 1u);
+    EXPECT_EQ(title->texts[0], taken);
+    Json::Value expected;
+    ASSERT_TRUE(JsonField::parse(taken.data(), taken.data() + taken.size(), expected));
+    EXPECT_EQ(post->lastReply(), expected);
+
+    const struct {
+        std::string text;
+        const char* line;
+    } dropped[] = {
+        {R"({"code":"200","id":"2","data":{"x":[1,]}})", "http reply dropped: not JSON"},
+        {R"({"code":"200","id":"2","data":{}} {})", "http reply dropped: not JSON"},
+        {R"([{"code":"200","id":"2"}])", "http reply dropped: not a JSON object"},
+        {R"({"code":"200","id":2.0})", "http reply dropped: no code or id"},
+    };
+    for (const auto& c : dropped) {
+        SCOPED_TRACE(c.text);
+        testsupport::LogCapture log;
+        post->parseMsg(c.text.c_str());
+        EXPECT_TRUE(log.contains(c.line));
+        EXPECT_EQ(title->texts.size(), 1u);
+        EXPECT_EQ(post->lastReply(), expected);
+    }
+}
+
 // Lists longer than the game can use keep their first elements.
 TEST(RecordListLimitTest, ListsDecodeAtMostTheirLimit) {
     auto objects = [](size_t n, const std::string& element = "{}") {

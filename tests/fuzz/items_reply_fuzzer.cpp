@@ -1,0 +1,185 @@
+// Server replies to the item screens: the equipment screen's hero list, bag,
+// equip and unequip answers, and the sale, buy and use answers of the item
+// pop-ups, each delivered to the handler of the request it answers (so the
+// choice remembered with the request is there). The screen first gets a
+// fixed hero list and bag. Input: byte 0 picks the request, byte 1 bit 0
+// fails the transfer; the rest is the body.
+#include <sqlite3.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpResponse.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/server/HttpPost.h"
+#include "game/items/equipment/CEquipmentInfomation.h"
+#include "game/items/equipment/CEquipmentMenu.h"
+#include "game/items/model/widgets/CItem.h"
+#include "game/items/popups/CConsumableInformation.h"
+#include "game/items/popups/CGemInformation.h"
+#include "game/ui/guides/DDGameGuide.h"
+#include "game/ui/guides/DDGameTutorial.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/OfflineTransport.h"
+
+namespace {
+
+const char kHeroList[] =
+    "td^{\"code\":\"200\",\"id\":\"7\",\"data\":{\"1\":{\"info\":\"501,7474,12,x,100,80,1000,70,50,20,10\","
+    "\"equipment\":{\"1\":\"9001,11,a,1,11,t,0,0,2,60,100,20,16,1,0,0,0,0\",\"2\":\"0\"}}}}^";
+const char kBag[] =
+    "td^{\"code\":\"200\",\"id\":\"8\",\"data\":{\"sum\":2,\"1\":\"9101,12,b,1,13,t,0,3,120,150,30,16,2,19,0,0,0\","
+    "\"2\":\"9102,21,c,2,11,t,0,0,80,40,300,0,0,0,0,0,0\"}}^";
+
+engine::HttpResponse* answer(const std::string& path, const std::string& body, bool succeed, const char* tag) {
+    auto* request = new engine::HttpRequest();
+    request->setUrl(HttpPost::getBaseUrl() + path);
+    request->setTag(tag);
+    auto* response = new engine::HttpResponse(request);
+    request->release();
+    response->setSucceed(succeed);
+    response->setResponseCode(200);
+    response->setResponseData(body);
+    return response;
+}
+
+template <class Target>
+void deliver(Target* target, void (Target::*handler)(engine::Node*, engine::HttpResponse*), const std::string& path,
+             const std::string& body, bool succeed = true, const char* tag = "td") {
+    engine::HttpResponse* response = answer(path, body, succeed, tag);
+    (target->*handler)(nullptr, response);
+    response->release();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::init();
+    engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+    HttpPost::setBaseUrl("http://fuzz.invalid");
+    engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
+    sqlite3* db = nullptr;
+    const std::string path = fuzzsupport::assetDir() + "Data_m.db";
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK) {
+        sqlite3_exec(db,
+                     "create table t_gem(ID integer, Name text, Icon text, Description text, Quality integer,"
+                     " Caption text, Bonus text, Remark text);"
+                     "insert into t_gem values(16, 'a', 'b', 'c', 1, '攻击', '10', '');"
+                     "insert into t_gem values(16, 'a', 'b', 'c', 2, '攻击', '25', '');"
+                     "create table t_consumable(ID integer, Name text, Description text);",
+                     nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(db);
+    fuzzsupport::endOfInput();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) return 0;
+    resetPlayerState();
+    setGlobalText(g_szUserID, "10001");
+    g_bConnectSuccesfull = true;
+    g_iPlayerLevel = 12;
+    g_iYuanBao = 1000;
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+
+    const std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
+    const bool succeed = (data[1] & 1) == 0;
+    const char* const hero = "/?ct=info&ac=hero&usersn=10001";
+    const char* const bag = "/?ct=info&ac=equipment&usersn=10001&id=1";
+
+    CEquipmentMenu* menu = CEquipmentMenu::create();
+    scene->addChild(menu);
+    menu->GetData(0);
+    const int choice = data[0] % 8;
+    if (choice == 0) {
+        deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, body, succeed);
+    } else {
+        deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, kHeroList);
+    }
+    if (choice == 1) {
+        deliver(menu, &CEquipmentMenu::onRequestCompleted, bag, body, succeed);
+    } else if (choice != 0) {
+        deliver(menu, &CEquipmentMenu::onRequestCompleted, bag, kBag);
+    }
+
+    switch (choice) {
+    case 2:
+        if (!menu->bag().empty()) menu->tapAt(menu->bag()[0]->getPosition());
+        menu->onEquipItem(nullptr);
+        deliver(menu, &CEquipmentMenu::onRequestCompleted, "/?ct=edit&ac=zb&usersn=10001&id=501&oldid=9001&newid=9101",
+                body, succeed);
+        break;
+    case 3:
+        menu->tapAt(CEquipmentMenu::slotCentre(0));
+        menu->onUnEquipItem(nullptr);
+        deliver(menu, &CEquipmentMenu::onRequestCompleted, "/?ct=edit&ac=zb&usersn=10001&id=501&oldid=9001&newid=0",
+                body, succeed, "del");
+        break;
+    case 4:
+    case 5: {
+        CEquipmentInfomation* panel = CEquipmentInfomation::create();
+        panel->createInfomation(choice == 4 ? CEquipmentInfomation::kModeSell : CEquipmentInfomation::kModeBuy);
+        scene->addChild(panel);
+        panel->updateInfomation(nullptr, "n", 1, 11, 0, 1, 2, 3, 0, 16, 1, 17, 0, 0, 0, 9102, 5);
+        if (choice == 4) {
+            panel->doConfirm();
+            deliver(panel, &CEquipmentInfomation::onRequestCompleted, "/?ct=shop&ac=sale_eq&usersn=10001&id=9102", body,
+                    succeed);
+        } else {
+            panel->purchaseItem(nullptr);
+            deliver(panel, &CEquipmentInfomation::onRequestCompleted, "/?ct=shop&ac=buy_eq&usersn=10001&id=9102", body,
+                    succeed);
+        }
+        break;
+    }
+    case 6: {
+        CConsumableInformation* panel = CConsumableInformation::create();
+        const bool buy = (data[1] & 2) != 0;
+        panel->createInfomation(buy ? CConsumableInformation::kModeBuy : CConsumableInformation::kModeUse);
+        scene->addChild(panel);
+        panel->updateInfomation(1, 7660, 2, "t", "d", 10);
+        if (buy) {
+            panel->purchaseItem(nullptr);
+        } else {
+            panel->useItem(nullptr);
+        }
+        deliver(panel, &CConsumableInformation::onRequestCompleted,
+                buy ? "/?ct=shop&ac=buy_special&usersn=10001&id=7660" : "/?ct=edit&ac=special&usersn=10001&id=7660",
+                body, succeed);
+        break;
+    }
+    case 7: {
+        CGemInformation* panel = CGemInformation::create();
+        panel->createInfomation(CGemInformation::kModeBuy);
+        scene->addChild(panel);
+        panel->updateInfomation(3, 16, 1, 10);
+        panel->PurchaseItem(nullptr);
+        deliver(panel, &CGemInformation::onRequestCompleted, "/?ct=shop&ac=buy_stone&usersn=10001&id=3", body, succeed);
+        break;
+    }
+    default: break;
+    }
+
+    // The offline answers of the requests sent, then the screens go.
+    fuzzsupport::deliverReplies();
+    director->reset();
+    // Icons named by the replies would pile up in the cache; the screen's own
+    // pictures are worth keeping between inputs.
+    static unsigned inputs = 0;
+    if (++inputs % 256 == 0) engine::TextureCache::getInstance()->removeAllTextures();
+    DDGameTutorial::destroyInstance();
+    DDGameGuide::destroyInstance();
+    fuzzsupport::endOfInput();
+    return 0;
+}
