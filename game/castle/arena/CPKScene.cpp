@@ -15,6 +15,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/castle/achievements/CAchievementPopUp.h"
 #include "game/castle/arena/CPKResult.h"
 #include "game/castle/heroes/CHero.h"
 #include "game/core/app/GameGlobals.h"
@@ -335,11 +336,16 @@ void CPKScene::showResult() {
 }
 
 void CPKScene::addBanners() {
-    // SEAM(achievements): one CAchievementPopUp a text of m_achievements at
-    // (480, 600 - 60 k), background z 51, label z 52, once the banner class is
-    // on main.
+    m_banners.clear();
+    for (size_t k = 0; k < m_achievements.size(); ++k) {
+        CAchievementPopUp* banner = CAchievementPopUp::Create(m_achievements[k].c_str());
+        if (!banner) continue;
+        banner->setPosition(CAchievementPopUp::slot(static_cast<int>(k)));
+        banner->addTo(this);
+        m_banners.emplace_back(banner);
+    }
 }
 
 void CPKScene::popUpBanners() {
-    // SEAM(achievements): PopUp() on every banner made by addBanners.
+    for (const RefPtr<CAchievementPopUp>& banner : m_banners) banner->PopUp();
 }

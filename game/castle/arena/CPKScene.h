@@ -21,6 +21,7 @@ class Menu;
 class Scene;
 class Sprite;
 }  // namespace engine
+class CAchievementPopUp;
 class CPKResult;
 
 // The arena fight: asks the server for the fight against g_iOpponentID and
@@ -74,6 +75,7 @@ public:
     engine::LabelTTF* getLoadingLabel() const { return m_pLoading; }
     engine::Menu* getSkipMenu() const { return m_pSkipMenu; }
     const std::vector<std::string>& getAchievementTexts() const { return m_achievements; }
+    const std::vector<engine::RefPtr<CAchievementPopUp>>& getBanners() const { return m_banners; }
 
 protected:
     friend struct engine::Factory;
@@ -115,5 +117,6 @@ private:
     int m_iResultsMade = 0;
     // Names of the achievements the fight reached, one banner each.
     std::vector<std::string> m_achievements;
+    std::vector<engine::RefPtr<CAchievementPopUp>> m_banners;
     Json::Value m_reply;
 };

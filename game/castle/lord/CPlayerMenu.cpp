@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/castle/achievements/AchievementTable.h"
 #include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/DataModel.h"
 #include "game/core/app/GameGlobals.h"
@@ -62,6 +63,11 @@ Scene* CPlayerMenu::scene() {
 }
 
 CPlayerMenu* CPlayerMenu::create() { return createWithInit<CPlayerMenu>(); }
+
+CPlayerMenu::~CPlayerMenu() {
+    // The table reads the records kept here.
+    if (m_pTable) m_pTable->removeFromParent();
+}
 
 bool CPlayerMenu::init() {
     if (!Layer::init()) return false;
@@ -306,13 +312,17 @@ void CPlayerMenu::showAchievement_PK(Ref* /*sender*/) {
 }
 
 void CPlayerMenu::showAchievement(const Json::Value& data) {
-    // SEAM(achievements): the records are achievementsFromData(data), kept
-    // here, shown by an AchievementTable of 550 x (82 x count) at (390, 110)
-    // that replaces the one shown before, once those classes are on main.
-    m_iAchievements = 0;
-    if (!data.isObject()) return;
-    for (unsigned int k = 1; k <= data.size(); ++k)
-        if (JsonField::member(data, std::to_string(k).c_str())) ++m_iAchievements;
+    // The table reads the records: it goes before they do.
+    if (m_pTable) {
+        m_pTable->removeFromParent();
+        m_pTable = nullptr;
+    }
+    m_records = achievementsFromData(data);
+    m_pTable = AchievementTable::create(&m_records);
+    if (!m_pTable) return;
+    m_pTable->setContentSize(Size(550, 82.0f * static_cast<float>(m_records.size())));
+    m_pTable->setPosition(Point(390, 110));
+    addChild(m_pTable);
 }
 
 std::string CPlayerMenu::twoDigits(int value) { return (value > 9 ? "" : "0") + std::to_string(value); }

@@ -6,6 +6,7 @@
 
 #include "engine/base/Create.h"
 #include "engine/scene/Layer.h"
+#include "game/castle/achievements/AchievementVO.h"
 
 namespace engine {
 class HttpResponse;
@@ -15,6 +16,7 @@ class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace engine
+class AchievementTable;
 
 // The lord's panel: name, levels, currencies, prestige, experience, action
 // points with the time to the next one, arena fights, and the list of the
@@ -32,6 +34,7 @@ public:
 
     static engine::Scene* scene();
     static CPlayerMenu* create();
+    ~CPlayerMenu() override;
 
     std::string getClassName() const override { return "CPlayerMenu"; }
 
@@ -72,7 +75,9 @@ public:
     engine::MenuItemToggle* getArenaTab() const { return m_pArenaTab; }
     engine::LabelTTF* getLoadingLabel() const { return m_pLoading; }
     // Achievement records of the list shown.
-    int getAchievementCount() const { return m_iAchievements; }
+    int getAchievementCount() const { return static_cast<int>(m_records.size()); }
+    const AchievementList& getAchievements() const { return m_records; }
+    AchievementTable* getTable() const { return m_pTable; }
     int getShownTab() const { return m_iShownTab; }
 
 protected:
@@ -88,7 +93,8 @@ private:
 
     Json::Value m_reply;
     bool m_bDataRequested = false;
-    int m_iAchievements = 0;
+    AchievementList m_records;
+    AchievementTable* m_pTable = nullptr;
     int m_iShownTab = kCampaignTab;
     float m_fExp = 0.0f;
     float m_fExpNext = 0.0f;

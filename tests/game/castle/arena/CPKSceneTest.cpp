@@ -11,6 +11,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/castle/achievements/CAchievementPopUp.h"
 #include "game/castle/arena/CPKResult.h"
 #include "game/castle/arena/CPKScene.h"
 #include "game/castle/arena/FightRound_Structure.h"
@@ -133,6 +134,16 @@ TEST_F(CPKSceneTest, WholeReplayOfTheFixtureFight) {
     EXPECT_EQ(g_iResult, 1);
     EXPECT_EQ(g_iShengWangReward, 15);
     EXPECT_EQ(scene->getAchievementTexts(), (std::vector<std::string>{"初战告捷", "连胜三场"}));
+    // The banners wait, transparent, for the result.
+    ASSERT_EQ(scene->getBanners().size(), 2u);
+    for (size_t k = 0; k < 2; ++k) {
+        const CAchievementPopUp* banner = scene->getBanners()[k].get();
+        EXPECT_EQ(banner->getBackground()->getParent(), scene);
+        EXPECT_EQ(banner->getBackground()->getZOrder(), 51);
+        EXPECT_EQ(banner->getLabel()->getZOrder(), 52);
+        EXPECT_EQ(banner->getBackground()->getPosition(), Point(480, 600 - 60 * static_cast<float>(k)));
+        EXPECT_EQ(banner->getLabel()->getString(), k == 0 ? "初战告捷" : "连胜三场");
+    }
 
     ASSERT_EQ(scene->getPlayerFighters().size(), 2u);
     ASSERT_EQ(scene->getOpponentFighters().size(), 2u);
@@ -199,6 +210,12 @@ TEST_F(CPKSceneTest, WholeReplayOfTheFixtureFight) {
     EXPECT_FLOAT_EQ(wangJian->getHPBar()->getPercentage(), 70);
     run(2.0);
     EXPECT_EQ(lianPo->getBody()->getOpacity(), 0);
+
+    // Popped up with the result (2.6 s ago): visible until 7.15 s after it.
+    EXPECT_EQ(scene->getBanners()[0]->getBackground()->getOpacity(), 255);
+    EXPECT_EQ(scene->getBanners()[1]->getLabel()->getOpacity(), 255);
+    run(5.0);
+    EXPECT_EQ(scene->getBanners()[0]->getBackground()->getOpacity(), 0);
 
     EXPECT_EQ(scene->getResultsMade(), 1);
     EXPECT_EQ(g_iShengWang, 115);

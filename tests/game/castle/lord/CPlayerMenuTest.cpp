@@ -9,6 +9,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/castle/achievements/AchievementTable.h"
 #include "game/castle/lord/CPlayerMenu.h"
 #include "game/core/app/DataModel.h"
 #include "tests/game/castle/arena/ArenaFixture.h"
@@ -69,6 +70,12 @@ TEST_F(CPlayerMenuTest, LabelsFromTheInfoReplyThenTheCampaignList) {
     EXPECT_EQ(menu->getFightsLabel()->getString(), "5/10");
     EXPECT_NE(textureOf(menu->getPortrait()).find("Icon_ZhuGong_Men.png"), std::string::npos);
     EXPECT_EQ(menu->getAchievementCount(), 2);
+    ASSERT_NE(menu->getTable(), nullptr);
+    EXPECT_EQ(menu->getTable()->getParent(), menu);
+    EXPECT_EQ(menu->getTable()->getCount(), 2u);
+    EXPECT_EQ(menu->getTable()->getPosition(), engine::Point(390, 110));
+    EXPECT_EQ(menu->getTable()->getContentSize(), engine::Size(550, 164));
+    EXPECT_EQ(menu->getAchievements()[1]->title, "百战百胜");
     EXPECT_EQ(menu->getShownTab(), CPlayerMenu::kCampaignTab);
     EXPECT_EQ(menu->getCampaignTab()->getSelectedIndex(), 0u);
     EXPECT_EQ(menu->getArenaTab()->getSelectedIndex(), 1u);
@@ -88,6 +95,11 @@ TEST_F(CPlayerMenuTest, ArenaTabSwitchesBothPicturesOnItsReply) {
     EXPECT_EQ(menu->getCampaignTab()->getSelectedIndex(), 1u);
     EXPECT_EQ(menu->getArenaTab()->getSelectedIndex(), 0u);
     EXPECT_EQ(menu->getAchievementCount(), 1);
+    // The arena list's table replaced the campaign one.
+    int tables = 0;
+    for (engine::Node* child : menu->getChildren()) tables += dynamic_cast<AchievementTable*>(child) ? 1 : 0;
+    EXPECT_EQ(tables, 1);
+    EXPECT_EQ(menu->getTable()->getCount(), 1u);
 }
 
 TEST_F(CPlayerMenuTest, TabsBeforeTheInfoRequestDoNothing) {
