@@ -95,6 +95,21 @@ TEST_F(StorageTest, EquipmentBagPagesAtZeroTwentyFourTwentyFiveAndSixty) {
     EXPECT_EQ(bag->getPageMarker()->getPosition(), Point(479, 209));
 }
 
+TEST_F(StorageTest, ACountBeyondTheMembersSentReadsOnlyWhatIsThere) {
+    useServer("storage.json");
+    std::string error;
+    ASSERT_TRUE(server().addRules(R"({"match": "info/equipment", "args": {"usersn": "10001", "id": "1"},
+        "reply": {"code": "200", "id": "8", "data": {"sum": 99, "1": "9101,1,a,1,11,t,0,0,80,40,300,0,0,0,0,0,0",
+        "3": "9103,1,c,1,11,t,0,0,80,40,300,0,0,0,0,0,0", "4": 7}}})",
+                                  &error))
+        << error;
+    CStorageEquipment* bag = open<CStorageEquipment>();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(bag->cards().size(), 2u);
+    EXPECT_EQ(static_cast<CItem*>(bag->cards()[1])->m_id, 9103);
+    EXPECT_EQ(bag->cards()[1]->getPosition(), Point(233, 480));
+}
+
 TEST_F(StorageTest, SellingClosesTheGapOnTheShownPage) {
     CStorageEquipment* bag = openBag<CStorageEquipment>(30);
     drag(600, -40);
