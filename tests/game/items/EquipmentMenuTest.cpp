@@ -386,6 +386,30 @@ TEST_F(EquipmentMenuTest, BagPagesAndTabs) {
     EXPECT_NE(dynamic_cast<CPK_HeroUpgrade*>(running->getChildren()[0]), nullptr);
 }
 
+TEST_F(EquipmentMenuTest, ASnapBackIsQuickerThanAPageTurn) {
+    useServer();
+    CEquipmentMenu* menu = open();
+    engine::Director* director = engine::Director::getInstance();
+    auto drag = [&](float dx) {
+        director->injectTouchBegin(1, 700, 640 - 300);
+        director->injectTouchMove(1, 700 + dx / 2, 640 - 300);
+        director->injectTouchMove(1, 700 + dx, 640 - 300);
+        director->injectTouchEnd(1, 700 + dx, 640 - 300);
+    };
+    // No page before the first: the bag snaps back within 0.2 s.
+    drag(30);
+    EXPECT_EQ(menu->getPage(), 0);
+    runFrames(13);
+    EXPECT_EQ(menu->bag()[0]->getPosition(), Point(517, 308));
+    // A page turn takes 0.25 s.
+    drag(-30);
+    EXPECT_EQ(menu->getPage(), 1);
+    runFrames(13);
+    EXPECT_NE(menu->bag()[0]->getPosition(), Point(517 - 464, 308));
+    runFrames(3);
+    EXPECT_EQ(menu->bag()[0]->getPosition(), Point(517 - 464, 308));
+}
+
 }  // namespace
 
 namespace {
