@@ -293,7 +293,9 @@ void CEquipmentMenu::onHeroList(const Json::Value& data) {
                 if (!stringMember(*equipment, kSlotKeys[s], text)) continue;
                 ItemFields fields;
                 ItemString::parse(text, ItemString::Form::Slot, fields);
-                if (fields.id > 0) hero->setSlot(s, fields);
+                if (fields.id <= 0) continue;
+                RubbishBin::getInstance()->addTexturePathToBin(fields.picture);
+                hero->setSlot(s, fields);
             }
         }
         m_heroes.push_back(hero);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(EquipmentMenuTest, LoadsHeroesSlotsAndBag) {
     EXPECT_EQ(menu->slotItem(0)->m_id, 9001);
     EXPECT_EQ(menu->slotItem(0)->getPosition(), Point(125, 343));
     for (int s = 1; s < 5; ++s) EXPECT_EQ(menu->slotItem(s), nullptr) << s;
+    // Worn pieces' pictures go with the screen like the bag's.
+    const std::vector<std::string>& registered = RubbishBin::getInstance()->getTextureNames();
+    for (const char* picture : {"icon_item11.png", "icon_item12.png"})
+        EXPECT_NE(std::find(registered.begin(), registered.end(), picture), registered.end()) << picture;
     ASSERT_EQ(menu->bag().size(), 3u);
     EXPECT_EQ(menu->bag()[0]->getPosition(), Point(517, 308));
     EXPECT_EQ(menu->bag()[2]->getPosition(), Point(685, 308));
