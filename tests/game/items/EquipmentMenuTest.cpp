@@ -515,3 +515,48 @@ TEST_F(EquipmentMenuTest, UnequipGoesOutWithItsOwnTag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EquipmentMenuTest, TheBagTakesOnlyTheMembersPresentAndAtMostSixty) {
+    struct Row {
+        const char* what;
+        const char* sum;  // JSON value; null: no "sum"
+        std::vector<int> members;
+        std::vector<int> expected;  // ids, in bag order
+    };
+    std::vector<int> sixtyOne;
+    for (int k = 1; k <= 61; ++k) sixtyOne.push_back(k);
+    const Row rows[] = {
+        {"more pieces than the bag holds", "61", sixtyOne, std::vector<int>(sixtyOne.begin(), sixtyOne.end() - 1)},
+        {"a count beyond the members", "5", {1, 2, 3}, {1, 2, 3}},
+        {"a member missing in between", "3", {1, 3}, {1, 3}},
+        {"a count as text", "\"2\"", {1, 2, 3}, {1, 2}},
+        {"a negative count", "-4", {1, 2}, {}},
+        {"no count", nullptr, {1, 2}, {}},
+    };
+    auto transport = useRecordingTransport();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string bag = R"(td^{"code":"200","id":"8","data":{)";
+        if (row.sum) bag += std::string("\"sum\":") + row.sum + ",";
+        for (int k : row.members)
+            bag += "\"" + std::to_string(k) + "\":\"" + std::to_string(k) + ",2,布衣,2,11,t,0,0,1,1,1,0,0,0,0,0,0\",";
+        bag.back() = '}';
+        bag += "}^";
+        transport->push(R"(td^{"code":"200","id":"7","data":{}}^)");
+        transport->push(bag);
+        CEquipmentMenu* menu = CEquipmentMenu::create();
+        m_scene->addChild(menu);
+        ASSERT_TRUE(runUntil([&] { return menu->hasData(); }));
+        std::vector<int> ids;
+        for (size_t j = 0; j < menu->bag().size(); ++j) {
+            ids.push_back(menu->bag()[j]->m_id);
+            EXPECT_EQ(menu->bag()[j]->getPosition(), CEquipmentMenu::bagHome(static_cast<int>(j))) << j;
+        }
+        EXPECT_EQ(ids, row.expected);
+        menu->removeFromParentAndCleanup(true);
+    }
+}
+
+}  // namespace
