@@ -92,8 +92,9 @@ TEST_F(CastleTest, StripSwitchesUnlessTheScreenIsAlreadyShowing) {
         run(0.4);
         EXPECT_EQ(runningScreen(), "BasicUILayout");
         run(0.15);
-        // Emptied (the castle and the equipment screen then register their own).
-        if (tag != BasicUILayout::kBackTag && tag != 105) {
+        // Emptied (the castle, the equipment, storage, inlay and strengthening
+        // screens then register their own).
+        if (tag != BasicUILayout::kBackTag && tag != 105 && tag != 102 && tag != 103 && tag != 104) {
             EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
         }
         frame();
