@@ -1,10 +1,11 @@
 // Server replies as the engine's HTTP client hands them over: the envelope is
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
-// title screen, the city map and the battle are the real ones (the city map
-// not on the running scene); the screens not built yet stand in as readers of
-// the envelope. Input: byte 0 picks the scene id, byte 1 bit 0 fails the
-// transfer; the rest is the body. With byte 1 bit 1 set, byte 2 picks a row of
+// title screen, the city map, the battle and the result screen are the real
+// ones (the city map not on the running scene; the result screen made for the
+// input, after a won battle or, with byte 1 bit 4, a lost one); the screens
+// not built yet stand in as readers of the envelope. Input: byte 0 picks the
+// scene id, byte 1 bit 0 fails the transfer; the rest is the body. With byte 1 bit 1 set, byte 2 picks a row of
 // the routing table and the rest is the "data" of a successful reply with that
 // row's id, so every route is reached.
 // One more choice of byte 0 hands the reply to the castle hub's own handler
@@ -57,9 +58,6 @@ struct Stages : StageMenu {
 struct Lineup : CHeroSetingScene {
     void showRecv(const char* text) override { readAgain(text); }
 };
-struct Result : COverScene {
-    void showRevc(const char* text) override { readAgain(text); }
-};
 
 const int kSceneIds[] = {DataModel::kSceneNone,   DataModel::kSceneCityMap,    DataModel::kSceneStageMenu,
                          DataModel::kSceneBattle, DataModel::kSceneHeroLineup, DataModel::kSceneTitle,
@@ -69,7 +67,7 @@ testsupport::MemoryProtectedStorage g_storage;
 SysMenu* g_cityMap;
 Stages* g_stages;
 Lineup* g_lineup;
-Result* g_result;
+COverScene* g_result;
 
 // A running scene for the dialogs of error codes; for the title's and the
 // battle's ids it is that screen itself, which registers itself.
@@ -85,8 +83,30 @@ void registerScreens(int sceneId) {
     model->setCityMap(g_cityMap);
     model->setStageMenu(g_stages);
     model->setHeroSeting(g_lineup);
-    model->setOverScene(g_result);
     model->setSceneId(sceneId);
+}
+
+// A result screen of its own for each input (its banners and icons pile up
+// otherwise), on the running scene, after the end of a battle.
+void makeResult(bool won) {
+    engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
+    g_result = COverScene::create();
+    g_result->retain();
+    if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) scene->addChild(g_result);
+    GAME_STATE_STRUCT values;
+    values.startHealth = 20;
+    values.castleHealth = 17;
+    g_result->gameOverAward(won, values);
+}
+
+void dropResult() {
+    if (!g_result) return;
+    g_result->removeFromParentAndCleanup(true);
+    g_result->release();
+    g_result = nullptr;
+    engine::TextureCache* textures = engine::TextureCache::getInstance();
+    textures->removeAllTextures();
+    textures->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
 }
 
 constexpr size_t kChoices = sizeof kSceneIds / sizeof kSceneIds[0] + 1;
@@ -125,10 +145,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     g_cityMap->retain();
     g_stages = new Stages();
     g_lineup = new Lineup();
-    g_result = new Result();
     g_stages->init();
     g_lineup->init();
-    g_result->init();
     fuzzsupport::endOfInput();
     return 0;
 }
@@ -142,6 +160,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t choice = data[0] % kChoices;
     const bool castle = choice == kChoices - 1;
     registerScreens(castle ? DataModel::kSceneNone : kSceneIds[choice]);
+    if (!castle) {
+        makeResult((data[1] & 16) == 0);
+        // The request of the result went to the offline transport: its
+        // failure is handed over first, and the scene id is the input's again.
+        fuzzsupport::deliverReplies();
+        DataModel::getModel()->setSceneId(kSceneIds[choice]);
+    }
 
     std::string body(reinterpret_cast<const char*>(data + 2), size - 2);
     if ((data[1] & 2) != 0 && castle) {
@@ -177,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::deliverReplies();
     engine::TextureCache::getInstance()->cancelAsyncLoads();
     engine::Director::getInstance()->reset();
+    dropResult();
     DataModel::getModel()->reset();
     fuzzsupport::endOfInput();
     return 0;

@@ -3,7 +3,8 @@
 // pop-ups, each delivered to the handler of the request it answers (so the
 // choice remembered with the request is there). The screen first gets a
 // fixed hero list and bag. Choices from 8 on go to the combining, inlay,
-// strengthening and storage screens, each after its own fixed lists.
+// strengthening and storage screens, each after its own fixed lists; from
+// 19 on to the shops' lists and the chest and VIP gift purchases.
 // Input: byte 0 picks the request, byte 1 bit 0 fails the transfer; the rest
 // is the body.
 #include <sqlite3.h>
@@ -33,6 +34,12 @@
 #include "game/items/model/widgets/CItemLabel.h"
 #include "game/items/popups/CConsumableInformation.h"
 #include "game/items/popups/CGemInformation.h"
+#include "game/items/shops/CConsumableShop.h"
+#include "game/items/shops/CEquipmentMerchandise.h"
+#include "game/items/shops/CEquipmentShop.h"
+#include "game/items/shops/CGemShop.h"
+#include "game/items/shops/CVIPShop.h"
+#include "game/items/shops/VIPMerchandise.h"
 #include "game/items/storage/CStorageEquipment.h"
 #include "game/items/storage/CStorageGem.h"
 #include "game/items/storage/CStorageItem.h"
@@ -199,6 +206,78 @@ void gemScreens(engine::Scene* scene, int choice, const std::string& body, bool 
     }
 }
 
+const char kGifts[] =
+    "td^{\"code\":\"200\",\"id\":\"54\",\"data\":[{\"id\":\"1\",\"title\":\"g\",\"price\":\"5\","
+    "\"description\":\"a#b\"},{\"id\":\"2\",\"price\":\"9\"}]}^";
+const char kChests[] = "td^{\"code\":\"200\",\"id\":\"48\",\"data\":[{\"id\":\"7652\",\"price\":\"5\"}]}^";
+
+// A shop's list reply (19 to 22), or a purchase from a card of a fixed list:
+// a chest (23) or a VIP gift (24), the gift's shop hearing the notification.
+void shopReply(engine::Scene* scene, int choice, const std::string& body, bool succeed) {
+    g_iVIPLevel = 5;
+    switch (choice) {
+    case 19:
+    case 20:
+    case 21: {
+        ShopScreen* shop = choice == 19   ? static_cast<ShopScreen*>(CConsumableShop::create())
+                           : choice == 20 ? static_cast<ShopScreen*>(CGemShop::create())
+                                          : static_cast<ShopScreen*>(CEquipmentShop::create());
+        scene->addChild(shop);
+        shop->GetData(0);
+        const char* path = choice == 19   ? "/?ct=shop&ac=special"
+                           : choice == 20 ? "/?ct=shop&ac=stone"
+                                          : "/?ct=shop&ac=box_list";
+        deliver(shop, &ShopScreen::onRequestCompleted, path, body, succeed);
+        // A tap on the first card, then a drag over the cards.
+        if (!shop->cards().empty()) {
+            const engine::Point at = shop->cards().front()->getPosition() + engine::Point(10, 10);
+            engine::Touch touch(0, at, at);
+            shop->ccTouchesBegan({&touch});
+            shop->ccTouchesEnded({&touch});
+            touch.moveTo(at, at - engine::Point(30, 0));
+            shop->ccTouchesBegan({&touch});
+            shop->ccTouchesMoved({&touch});
+            shop->ccTouchesEnded({&touch});
+        }
+        break;
+    }
+    case 22: {
+        CVIPShop* shop = CVIPShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=gift_list&usersn=10001",
+                body, succeed);
+        break;
+    }
+    case 23: {
+        CEquipmentShop* shop = CEquipmentShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=box_list", kChests);
+        if (CEquipmentMerchandise* card = shop->card(0)) {
+            card->purchaseItem(nullptr);
+            deliver(card, &CEquipmentMerchandise::onRequestCompleted, "/?ct=shop&ac=buy_special&usersn=10001&id=7652",
+                    body, succeed);
+        }
+        break;
+    }
+    case 24: {
+        CVIPShop* shop = CVIPShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=gift_list&usersn=10001",
+                kGifts);
+        if (VIPMerchandise* card = shop->card(1)) {
+            card->purchaseItem(nullptr);
+            deliver(card, &VIPMerchandise::onRequestCompleted, "/?ct=shop&ac=gift_buy&id=2&usersn=10001", body,
+                    succeed);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -242,8 +321,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CEquipmentMenu* menu = CEquipmentMenu::create();
     scene->addChild(menu);
     menu->GetData(0);
-    const int choice = data[0] % 19;
-    if (choice >= 8) {
+    const int choice = data[0] % 25;
+    if (choice >= 19) {
+        shopReply(scene, choice, body, succeed);
+    } else if (choice >= 8) {
         gemScreens(scene, choice, body, succeed, data[1]);
     } else if (choice == 0) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, body, succeed);

@@ -215,6 +215,7 @@ private:
     // Ability values of the record (when it has an ability) and the timers of the id.
     void setUpAbilities(const enemy_data::_class_enemy& record);
     void setHealthBarScale(float scale);
+    void setHealthBarAfterHit(double left);
     // A reduced and possibly dodged hit of kind `kind`.
     float reducedDamage(float damage);
     // One enemy of `id` made by this one's split, summon or spawn on death.

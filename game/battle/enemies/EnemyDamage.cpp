@@ -46,6 +46,11 @@ void Enemy::setHealthBarScale(float scale) {
     m_healthBar->setScaleX(std::max(0.0f, std::min(1.0f, scale)));
 }
 
+// A hit that leaves less than one point of health empties the bar.
+void Enemy::setHealthBarAfterHit(double left) {
+    setHealthBarScale(m_curHp > 0 && m_totalHp > 0 ? static_cast<float>(left / m_totalHp) : 0.0f);
+}
+
 float Enemy::reducedDamage(float damage) {
     if (m_cutDamage != 0.0f) {
         CDDWarnOrPrompt::sharedWarnOrPromt()->popUpWarmToImage("DiKang.png", getPosition());
@@ -71,7 +76,7 @@ void Enemy::takeDamage(float damage, Enemy*, int kind) {
     const double left = static_cast<double>(m_curHp) - damage;
     if (left > 0.0) {
         m_curHp = hpOf(left);
-        setHealthBarScale(m_totalHp > 0 ? static_cast<float>(left / m_totalHp) : 0.0f);
+        setHealthBarAfterHit(left);
     } else {
         m_curHp = 0;
         setHealthBarScale(0.0f);
@@ -93,7 +98,7 @@ void Enemy::takeDamage(float damage, Enemy*, int kind, int level, float retard, 
         playDieAnimation();
         return;
     }
-    setHealthBarScale(m_totalHp > 0 ? static_cast<float>(left / m_totalHp) : 0.0f);
+    setHealthBarAfterHit(left);
     switch (kind) {
     case 2: playStateAnimation(level == 11 ? 8 : 7); break;
     case 3:

@@ -450,11 +450,12 @@ void Projectile::shellLogic(float) {
 void Projectile::explode(float) {
     unschedule(schedule_selector(Projectile::explode));
     const float y = getPositionY();
+    // The crater takes the shell's place inside the projectile; the projectile keeps its landing order.
     if (m_main) {
         showFrame(m_main, "Crater1.png");
         m_main->setOpacity(255);
+        reorderChild(m_main, zOf(y - 1.0f));
     }
-    if (Node* parent = getParent()) parent->reorderChild(this, zOf(y - 1.0f));
     if (m_level == kSubShellLevel && m_effect) {
         m_effect->setVisible(true);
         reorderChild(m_effect, zOf(y + 1.0f));

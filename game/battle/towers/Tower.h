@@ -106,8 +106,8 @@ public:
 
     // The nearest live enemy strictly within range, registered as aimed at; null when none.
     Enemy* getClosestTarget();
-    // To the next level; false (logged, nothing changed) when it is not a step
-    // the tower may take or the server sent no record of it.
+    // To `level`; false (logged, nothing changed) for a level outside 1-5 or one
+    // the server sent no record of. Which steps are offered is the ring's business.
     bool upgrade(_TowerLevel level);
     bool isUpgradeAvailable() const { return TowerLevel < kTowerLevel4; }
     // Takes the tower off the battle: its target, the enemies' aimer lists, its parent, the tower list.

@@ -45,6 +45,10 @@ constexpr int kBagPieceZ = 8;
 constexpr int kBagLaidZ = 3;
 constexpr int kSlotPieceZ = 12;
 constexpr int kPageFrameZ = 2;
+// Pieces and frames glide to a new page a little slower than they snap back;
+// the highlight always takes the page-turn time.
+constexpr float kPageTurnSeconds = 0.25f;
+constexpr float kSnapBackSeconds = 0.2f;
 const Point kOffScreen(0, 960);
 const Point kPopUpPosition(216, 262);
 const Color3B kWhite(255, 255, 255);
@@ -289,7 +293,9 @@ void CEquipmentMenu::onHeroList(const Json::Value& data) {
                 if (!stringMember(*equipment, kSlotKeys[s], text)) continue;
                 ItemFields fields;
                 ItemString::parse(text, ItemString::Form::Slot, fields);
-                if (fields.id > 0) hero->setSlot(s, fields);
+                if (fields.id <= 0) continue;
+                RubbishBin::getInstance()->addTexturePathToBin(fields.picture);
+                hero->setSlot(s, fields);
             }
         }
         m_heroes.push_back(hero);
@@ -756,30 +762,33 @@ void CEquipmentMenu::PageDown() {
     ++m_iPage;
     for (CItem* piece : m_bag) piece->m_home = piece->m_home - Point(kPageWidth, 0);
     if (m_pPageMarker) m_pPageMarker->setPosition(m_pPageMarker->getPosition() + Point(23, 0));
-    ScroolBack();
+    moveBagHome(kPageTurnSeconds);
 }
 
 void CEquipmentMenu::PageUp() {
     --m_iPage;
     for (CItem* piece : m_bag) piece->m_home = piece->m_home + Point(kPageWidth, 0);
     if (m_pPageMarker) m_pPageMarker->setPosition(m_pPageMarker->getPosition() - Point(23, 0));
-    ScroolBack();
+    moveBagHome(kPageTurnSeconds);
 }
 
-void CEquipmentMenu::ScroolBack() {
+void CEquipmentMenu::ScroolBack() { moveBagHome(kSnapBackSeconds); }
+
+void CEquipmentMenu::moveBagHome(float seconds) {
     for (CItem* piece : m_bag) {
         piece->stopAllActions();
-        piece->runAction(MoveTo::create(0.25f, piece->m_home));
+        piece->runAction(MoveTo::create(seconds, piece->m_home));
         reorderChild(piece, kBagLaidZ);
     }
     for (size_t k = 0; k < m_pageFrames.size(); ++k) {
         const Point at(686.0f + kPageWidth * (static_cast<float>(k) - static_cast<float>(m_iPage)), 262.0f);
         m_pageFrames[k]->stopAllActions();
-        m_pageFrames[k]->runAction(MoveTo::create(0.25f, at));
+        m_pageFrames[k]->runAction(MoveTo::create(seconds, at));
     }
     if (m_pBagHighlight && m_iSelectedBag >= 0 && m_iSelectedBag < static_cast<int>(m_bag.size())) {
         m_pBagHighlight->stopAllActions();
-        m_pBagHighlight->runAction(MoveTo::create(0.25f, m_bag[static_cast<size_t>(m_iSelectedBag)]->m_home));
+        m_pBagHighlight->runAction(
+            MoveTo::create(kPageTurnSeconds, m_bag[static_cast<size_t>(m_iSelectedBag)]->m_home));
     }
 }
 

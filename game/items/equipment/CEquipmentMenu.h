@@ -132,6 +132,9 @@ private:
     void removeBagPiece(int j);
     void appendToBag(CItem* piece);
     void endBagDrag();
+    // Pieces and page frames to their places over this time, the highlight
+    // onto the selected piece.
+    void moveBagHome(float seconds);
     void endHeroDrag();
     void moveHeroStrip(float dx);
     void placeHeroHighlight();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,10 @@ TEST_F(EquipmentMenuTest, LoadsHeroesSlotsAndBag) {
     EXPECT_EQ(menu->slotItem(0)->m_id, 9001);
     EXPECT_EQ(menu->slotItem(0)->getPosition(), Point(125, 343));
     for (int s = 1; s < 5; ++s) EXPECT_EQ(menu->slotItem(s), nullptr) << s;
+    // Worn pieces' pictures go with the screen like the bag's.
+    const std::vector<std::string>& registered = RubbishBin::getInstance()->getTextureNames();
+    for (const char* picture : {"icon_item11.png", "icon_item12.png"})
+        EXPECT_NE(std::find(registered.begin(), registered.end(), picture), registered.end()) << picture;
     ASSERT_EQ(menu->bag().size(), 3u);
     EXPECT_EQ(menu->bag()[0]->getPosition(), Point(517, 308));
     EXPECT_EQ(menu->bag()[2]->getPosition(), Point(685, 308));
@@ -386,6 +391,30 @@ TEST_F(EquipmentMenuTest, BagPagesAndTabs) {
     EXPECT_NE(dynamic_cast<CPK_HeroUpgrade*>(running->getChildren()[0]), nullptr);
 }
 
+TEST_F(EquipmentMenuTest, ASnapBackIsQuickerThanAPageTurn) {
+    useServer();
+    CEquipmentMenu* menu = open();
+    engine::Director* director = engine::Director::getInstance();
+    auto drag = [&](float dx) {
+        director->injectTouchBegin(1, 700, 640 - 300);
+        director->injectTouchMove(1, 700 + dx / 2, 640 - 300);
+        director->injectTouchMove(1, 700 + dx, 640 - 300);
+        director->injectTouchEnd(1, 700 + dx, 640 - 300);
+    };
+    // No page before the first: the bag snaps back within 0.2 s.
+    drag(30);
+    EXPECT_EQ(menu->getPage(), 0);
+    runFrames(13);
+    EXPECT_EQ(menu->bag()[0]->getPosition(), Point(517, 308));
+    // A page turn takes 0.25 s.
+    drag(-30);
+    EXPECT_EQ(menu->getPage(), 1);
+    runFrames(13);
+    EXPECT_NE(menu->bag()[0]->getPosition(), Point(517 - 464, 308));
+    runFrames(3);
+    EXPECT_EQ(menu->bag()[0]->getPosition(), Point(517 - 464, 308));
+}
+
 }  // namespace
 
 namespace {
@@ -483,6 +512,51 @@ TEST_F(EquipmentMenuTest, UnequipGoesOutWithItsOwnTag) {
                                      "http://game.test/?ct=edit&ac=zb&usersn=10001&id=501&oldid=9001&newid=0",
                                  }));
     EXPECT_EQ(transport->seenTags(), (std::vector<std::string>{"td", "td", "td", "del"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EquipmentMenuTest, TheBagTakesOnlyTheMembersPresentAndAtMostSixty) {
+    struct Row {
+        const char* what;
+        const char* sum;  // JSON value; null: no "sum"
+        std::vector<int> members;
+        std::vector<int> expected;  // ids, in bag order
+    };
+    std::vector<int> sixtyOne;
+    for (int k = 1; k <= 61; ++k) sixtyOne.push_back(k);
+    const Row rows[] = {
+        {"more pieces than the bag holds", "61", sixtyOne, std::vector<int>(sixtyOne.begin(), sixtyOne.end() - 1)},
+        {"a count beyond the members", "5", {1, 2, 3}, {1, 2, 3}},
+        {"a member missing in between", "3", {1, 3}, {1, 3}},
+        {"a count as text", "\"2\"", {1, 2, 3}, {1, 2}},
+        {"a negative count", "-4", {1, 2}, {}},
+        {"no count", nullptr, {1, 2}, {}},
+    };
+    auto transport = useRecordingTransport();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string bag = R"(td^{"code":"200","id":"8","data":{)";
+        if (row.sum) bag += std::string("\"sum\":") + row.sum + ",";
+        for (int k : row.members)
+            bag += "\"" + std::to_string(k) + "\":\"" + std::to_string(k) + ",2,布衣,2,11,t,0,0,1,1,1,0,0,0,0,0,0\",";
+        bag.back() = '}';
+        bag += "}^";
+        transport->push(R"(td^{"code":"200","id":"7","data":{}}^)");
+        transport->push(bag);
+        CEquipmentMenu* menu = CEquipmentMenu::create();
+        m_scene->addChild(menu);
+        ASSERT_TRUE(runUntil([&] { return menu->hasData(); }));
+        std::vector<int> ids;
+        for (size_t j = 0; j < menu->bag().size(); ++j) {
+            ids.push_back(menu->bag()[j]->m_id);
+            EXPECT_EQ(menu->bag()[j]->getPosition(), CEquipmentMenu::bagHome(static_cast<int>(j))) << j;
+        }
+        EXPECT_EQ(ids, row.expected);
+        menu->removeFromParentAndCleanup(true);
+    }
 }
 
 }  // namespace

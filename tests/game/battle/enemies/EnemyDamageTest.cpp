@@ -62,6 +62,26 @@ TEST_F(EnemyDamageTest, DamageByKindAgainstCutDodgeAndUntouchable) {
     }
 }
 
+// A cut hit that leaves half a point: health 0, still standing, and the bar shows it empty.
+TEST_F(EnemyDamageTest, AHitLeavingLessThanOnePointEmptiesTheBarWithoutKilling) {
+    float x = 100.0f;
+    for (bool tower : {true, false}) {
+        SCOPED_TRACE(tower ? "tower" : "hero");
+        Enemy* enemy = standing(kCut, Point(x, 300.0f));
+        x += 60.0f;
+        ASSERT_NE(enemy, nullptr);
+        enemy->setCurHp(10);
+        if (tower) {
+            enemy->takeDamage(19.0f, enemy, 4, 1, 0.0f, 0.0f);
+        } else {
+            enemy->takeDamage(19.0f, enemy, 1);
+        }
+        EXPECT_EQ(enemy->getCurHp(), 0);
+        EXPECT_FALSE(enemy->isDying());
+        EXPECT_FLOAT_EQ(enemy->getHealthBar()->getScaleX(), 0.0f);
+    }
+}
+
 TEST_F(EnemyDamageTest, DodgeDrawsFromTheSeededSourceAfterItsPrompt) {
     Enemy* enemy = standing(kPlain, Point(300, 300));
     ASSERT_NE(enemy, nullptr);

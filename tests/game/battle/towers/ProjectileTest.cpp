@@ -208,6 +208,23 @@ TEST_F(ProjectileTest, AShellStrikesEveryGroundEnemyInItsSquareButNoFlyer) {
     EXPECT_EQ(far->getCurHp(), kHp);
 }
 
+TEST_F(ProjectileTest, ALandedShellLiesBelowItsPointWithItsCraterInsideIt) {
+    DataModel::getModel()->lanes[2][0] = Point(640, 100);
+    Enemy* target = standing(kStill, Point(640, 100));
+    ASSERT_NE(target, nullptr);
+    Tower* trebuchet = quietTower(kTowerTrebuchet, Point(500, 300));
+    Projectile* shell = launch(trebuchet, target);
+    ASSERT_NE(shell, nullptr);
+    engine::RefPtr<Projectile> hold(shell);
+    for (int i = 0; i < 60 && shell->getStepCount() < 28; ++i) frame();
+    ASSERT_EQ(shell->getStepCount(), 28);
+    const Point landed = shell->getTargetPoint();
+    EXPECT_EQ(shell->getPosition(), landed);
+    EXPECT_EQ(shell->getZOrder(), static_cast<int>(landed.y - 30.0f));
+    ASSERT_NE(shell->getMainSprite(), nullptr);
+    EXPECT_EQ(shell->getMainSprite()->getZOrder(), static_cast<int>(landed.y - 1.0f));
+}
+
 TEST_F(ProjectileTest, ASpecialShellBurstsIntoSevenSubShellsAroundItsTargetPoint) {
     DataModel::getModel()->lanes[2][0] = Point(640, 100);
     Enemy* target = standing(kStill, Point(640, 100));
