@@ -202,13 +202,18 @@ void HeroTD::normalAnimation(int facing) {
     playBoat(facing);
 }
 
+Speed* HeroTD::getAttackSpeedControl() const {
+    return dynamic_cast<Speed*>(m_body->getActionByTag(kAttackAnimationTag));
+}
+
 void HeroTD::fightAnimation(int facing) {
     Animation* attack = namedAnimation("_Attack", facing);
     if (!hasFrames(attack)) return;
-    m_attackAction = Speed::create(
+    Speed* action = Speed::create(
         Sequence::create(Animate::create(attack), CallFunc::create(this, callfunc_selector(HeroTD::fightFinish))),
         1.0f);
-    m_body->runAction(m_attackAction.get());
+    action->setTag(kAttackAnimationTag);
+    m_body->runAction(action);
     playBoat(facing);
 }
 
@@ -322,7 +327,6 @@ void HeroTD::fight() {
         setFacingTowards(target->getPosition());
         if (getActionByTag(kMoveActionTag)) stopActionByTag(kMoveActionTag);
         m_body->stopAllActions();
-        m_attackAction = nullptr;
         m_heroState = kHeroFighting;
         if (hasFrames(namedAnimation("_Attack", m_facing))) {
             m_attacking = true;
@@ -350,7 +354,6 @@ void HeroTD::fightFinish() {
     if (m_closestEnemy) m_closestEnemy->takeDamage(static_cast<float>(m_damageMin), m_closestEnemy, 1);
     m_heroState = kHeroFinished;
     m_attacking = false;
-    m_attackAction = nullptr;
     m_lastAttackTime = now();
 }
 
@@ -457,7 +460,6 @@ void HeroTD::FollowPath() {
             m_facing = dy < 0.0f ? kDirectionUp : kDirectionDown;
         }
         if (!m_body->getActionByTag(kWalkAnimationTag) || s_walkFacing != m_facing) {
-            m_attackAction = nullptr;
             m_body->stopAllActions();
             normalAnimation(m_facing);
             s_walkFacing = m_facing;

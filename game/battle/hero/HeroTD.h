@@ -5,7 +5,6 @@
 
 #include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
-#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "game/battle/scene/BattleTypes.h"
 #include "game/core/records/gk_data.h"
@@ -34,6 +33,8 @@ public:
     // Action tags: the walk on the hero, the walking animation on its body.
     static constexpr int kMoveActionTag = 707;
     static constexpr int kWalkAnimationTag = 808;
+    // The attack animation on the body (its speed control).
+    static constexpr int kAttackAnimationTag = 809;
     // Facing while standing on the enemy's spot (plays the right-facing attack).
     static constexpr int kFacingOnSpot = 8;
     static constexpr int kBoatCity = 10;
@@ -126,7 +127,7 @@ public:
     // Effect pictures of the skills that work on the hero.
     engine::Sprite* getEffectSprite() const { return m_effect; }
     // The speed control of the attack under way, or null.
-    engine::Speed* getAttackSpeedControl() const { return m_attackAction.get(); }
+    engine::Speed* getAttackSpeedControl() const;
     const std::vector<std::string>& getAnimationNames() const { return m_animationNames; }
     // The map tile of a battle-layer point, kept on the map; false without a map.
     static bool tileOf(const engine::Point& point, engine::Point& tile);
@@ -175,7 +176,6 @@ private:
     bool m_walking = false;
     bool m_attacking = false;
     bool m_boat = false;
-    engine::RefPtr<engine::Speed> m_attackAction;
     int m_warnRange = 0;
     int m_fightRange = 0;
     std::string m_heroNmae;
