@@ -153,8 +153,8 @@ TEST_F(SkillTest, OneCastUntilTheCooldownEnds) {
 }
 
 TEST_F(SkillTest, AnEffectEndsOnceAfterItsDelay) {
-    EndingSkill* skill = EndingSkill::make(skillRecord(9));
-    layer->addChild(skill, 1, 640);
+    engine::RefPtr<EndingSkill> skill(EndingSkill::make(skillRecord(9)));
+    layer->addChild(skill.get(), 1, 640);
     skill->fireSkillTo(Point(300.0f, 200.0f));
     EXPECT_TRUE(skill->isEffectRunning());
     run(3.9);
@@ -165,7 +165,7 @@ TEST_F(SkillTest, AnEffectEndsOnceAfterItsDelay) {
     EXPECT_NE(skill->laid, nullptr);
     EXPECT_EQ(skill->getPosition(), Point(1500.0f, 960.0f));
     run(5.0);
-    layer->removeChild(skill, true);
+    layer->removeChild(skill.get(), true);
     EXPECT_EQ(skill->ends, 1);
 }
 
