@@ -1,11 +1,12 @@
 // Server replies as the engine's HTTP client hands them over: the envelope is
 // cut out of the body (getResponseString) and handed to HttpPost::parseMsg
 // with one of the scene ids current and every routed screen registered. The
-// title screen and the battle are the real ones, running; the screens not
-// built yet stand in as readers of the envelope. Input: byte 0 picks the
-// scene id, byte 1 bit 0 fails the transfer; the rest is the body. With byte
-// 1 bit 1 set, byte 2 picks a row of the routing table and the rest is the
-// "data" of a successful reply with that row's id, so every route is reached.
+// title screen, the city map and the battle are the real ones (the city map
+// not on the running scene); the screens not built yet stand in as readers of
+// the envelope. Input: byte 0 picks the scene id, byte 1 bit 0 fails the
+// transfer; the rest is the body. With byte 1 bit 1 set, byte 2 picks a row of
+// the routing table and the rest is the "data" of a successful reply with that
+// row's id, so every route is reached.
 // One more choice of byte 0 hands the reply to the castle hub's own handler
 // instead (byte 1 bit 2: tagged "GetData", else "checkUpgrade"; bit 3: the
 // castle has already left the screen); with bit 1 the rest is the "data" of
@@ -50,9 +51,6 @@ void readAgain(const char* text) {
     HttpPost::readEnvelope(text, root, code, id);
     HttpPost::dataObject(root);
 }
-struct CityMap : SysMenu {
-    void showRecv(const char* text) override { readAgain(text); }
-};
 struct Stages : StageMenu {
     void showRecv(const char* text) override { readAgain(text); }
 };
@@ -68,7 +66,7 @@ const int kSceneIds[] = {DataModel::kSceneNone,   DataModel::kSceneCityMap,    D
                          DataModel::kSceneResult};
 
 testsupport::MemoryProtectedStorage g_storage;
-CityMap* g_cityMap;
+SysMenu* g_cityMap;
 Stages* g_stages;
 Lineup* g_lineup;
 Result* g_result;
@@ -123,11 +121,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     HttpPost::setBaseUrl("http://fuzz.invalid");
     engine::HttpClient::getInstance()->setTransport(std::make_unique<testsupport::OfflineTransport>());
     // Screens live for the whole run (held by one reference each).
-    g_cityMap = new CityMap();
+    g_cityMap = SysMenu::create();
+    g_cityMap->retain();
     g_stages = new Stages();
     g_lineup = new Lineup();
     g_result = new Result();
-    g_cityMap->init();
     g_stages->init();
     g_lineup->init();
     g_result->init();

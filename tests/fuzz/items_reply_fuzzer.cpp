@@ -2,16 +2,21 @@
 // equip and unequip answers, and the sale, buy and use answers of the item
 // pop-ups, each delivered to the handler of the request it answers (so the
 // choice remembered with the request is there). The screen first gets a
-// fixed hero list and bag. Input: byte 0 picks the request, byte 1 bit 0
-// fails the transfer; the rest is the body.
+// fixed hero list and bag. Choices from 8 on go to the combining, inlay,
+// strengthening and storage screens, each after its own fixed lists; from
+// 19 on to the shops' lists and the chest and VIP gift purchases.
+// Input: byte 0 picks the request, byte 1 bit 0 fails the transfer; the rest
+// is the body.
 #include <sqlite3.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
+#include "engine/director/Touch.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -21,9 +26,24 @@
 #include "game/core/server/HttpPost.h"
 #include "game/items/equipment/CEquipmentInfomation.h"
 #include "game/items/equipment/CEquipmentMenu.h"
+#include "game/items/gems/CCombineMenu.h"
+#include "game/items/gems/CEnchantMenu.h"
+#include "game/items/gems/CMosaicMenu.h"
+#include "game/items/model/widgets/CGemItem.h"
 #include "game/items/model/widgets/CItem.h"
+#include "game/items/model/widgets/CItemLabel.h"
 #include "game/items/popups/CConsumableInformation.h"
 #include "game/items/popups/CGemInformation.h"
+#include "game/items/shops/CConsumableShop.h"
+#include "game/items/shops/CEquipmentMerchandise.h"
+#include "game/items/shops/CEquipmentShop.h"
+#include "game/items/shops/CGemShop.h"
+#include "game/items/shops/CVIPShop.h"
+#include "game/items/shops/VIPMerchandise.h"
+#include "game/items/storage/CStorageEquipment.h"
+#include "game/items/storage/CStorageGem.h"
+#include "game/items/storage/CStorageItem.h"
+#include "game/ui/dialogs/myPopUpMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -56,6 +76,206 @@ void deliver(Target* target, void (Target::*handler)(engine::Node*, engine::Http
     engine::HttpResponse* response = answer(path, body, succeed, tag);
     (target->*handler)(nullptr, response);
     response->release();
+}
+
+const char kGems[] =
+    "td^{\"code\":\"200\",\"id\":\"15\",\"data\":{\"1\":{\"1\":\"301,16,1,5\",\"2\":\"302,16,2,1\"},"
+    "\"2\":{\"1\":\"7663,2,10\"},\"3\":{\"1\":95,\"2\":80}}}^";
+const char kPieces[] =
+    "td^{\"code\":\"200\",\"id\":\"8\",\"data\":{\"sum\":2,\"1\":\"9201,11,a,1,12,t,0,2,100,50,20,16,0,16,1,19,0,0\","
+    "\"2\":\"9202,12,b,2,11,t,0,0,80,40,300,17,1,0,0,0,0,c\"}}^";
+const char kStrengthen[] =
+    "td^{\"code\":\"200\",\"id\":\"10\",\"data\":{\"sum\":1,\"1\":\"9301,11,a,0,2,10,100,50,20,60,80,12,1\"}}^";
+const char kSpecial[] =
+    "td^{\"code\":\"200\",\"id\":\"35\",\"data\":{\"1\":{\"type\":3,\"shopid\":7653,\"num\":1},"
+    "\"2\":{\"type\":4,\"shopid\":7657,\"num\":1}}}^";
+
+// The gem, inlay, strengthening and storage screens: choice 8 on.
+void gemScreens(engine::Scene* scene, int choice, const std::string& body, bool succeed, uint8_t flags) {
+    const char* const gems = "/?ct=info&ac=bs&usersn=10001";
+    switch (choice) {
+    case 8:
+    case 9: {
+        CCombineMenu* menu = CCombineMenu::create();
+        scene->addChild(menu);
+        menu->GetData(0);
+        if (choice == 8) {
+            deliver(menu, &CCombineMenu::onRequestCompleted, gems, body, succeed);
+            break;
+        }
+        deliver(menu, &CCombineMenu::onRequestCompleted, gems, kGems);
+        // Three gems of the first stack, and the charm when asked for.
+        if (!menu->stacks().empty()) {
+            engine::Touch touch(0, engine::Point(0, 0), menu->stacks()[0]->getPosition() + engine::Point(38, 39));
+            std::vector<engine::Touch*> touches{&touch};
+            menu->ccTouchesBegan(touches);
+            menu->ccTouchesEnded(touches);
+        }
+        menu->combine_Gem(nullptr);
+        deliver(menu, &CCombineMenu::onRequestCompleted, "/?ct=edit&ac=up_bs&usersn=10001&bid=301&protect=0", body,
+                succeed);
+        menu->updateSucecsfulRate();
+        break;
+    }
+    case 10:
+    case 11:
+    case 12:
+    case 13: {
+        CMosaicMenu* menu = CMosaicMenu::create();
+        scene->addChild(menu);
+        menu->GetData(0);
+        const char* const pieces = "/?ct=info&ac=equipment&usersn=10001&=1";
+        deliver(menu, &CMosaicMenu::onRequestCompleted, pieces, choice == 10 ? body : std::string(kPieces),
+                choice == 10 ? succeed : true);
+        deliver(menu, &CMosaicMenu::onRequestCompleted, gems, choice == 11 ? body : std::string(kGems),
+                choice == 11 ? succeed : true);
+        if (choice == 12 && !menu->stacks().empty() && !menu->pieces().empty()) {
+            menu->update_MosaicWindow(CMosaicMenu::kSocketPoints[0]);
+            engine::Touch touch(0, engine::Point(0, 0), menu->stacks()[0]->getPosition() + engine::Point(38, 39));
+            std::vector<engine::Touch*> touches{&touch};
+            menu->ccTouchesBegan(touches);
+            menu->ccTouchesEnded(touches);
+            menu->Mosaic_Item(nullptr);
+            deliver(menu, &CMosaicMenu::onRequestCompleted,
+                    "/?ct=edit&ac=zb_bs&usersn=10001&zid=9201&bid1=301&bid2=0&bid3=0", body, succeed);
+        }
+        if (choice == 13 && !menu->pieces().empty()) {
+            menu->update_MosaicWindow(CMosaicMenu::kSocketPoints[1]);
+            menu->update_MosaicWindow(CMosaicMenu::kSocketPoints[1]);
+            menu->doConfirm();
+            myPopUpMenu::getInstance()->removeCover();
+            deliver(menu, &CMosaicMenu::onRequestCompleted, "/?ct=edit&ac=zb_unbs&usersn=10001&zid=9201&which=2", body,
+                    succeed);
+        }
+        menu->updateItem();
+        break;
+    }
+    case 14:
+    case 15: {
+        CEnchantMenu* menu = CEnchantMenu::create();
+        scene->addChild(menu);
+        menu->GetData(0);
+        const char* const list = "/?ct=info&ac=strengthen&usersn=10001";
+        if (choice == 14) {
+            deliver(menu, &CEnchantMenu::onRequestCompleted, list, body, succeed);
+            break;
+        }
+        deliver(menu, &CEnchantMenu::onRequestCompleted, list, kStrengthen);
+        menu->upgrade(nullptr);
+        menu->doUpgradeSchedule(0);
+        deliver(menu, &CEnchantMenu::onRequestCompleted, "/?ct=edit&ac=strengthen&usersn=10001&id=9301", body, succeed);
+        menu->updateItem();
+        break;
+    }
+    case 16: {
+        CStorageEquipment* bag = CStorageEquipment::create();
+        scene->addChild(bag);
+        bag->GetData(0);
+        deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted,
+                "/?ct=info&ac=equipment&usersn=10001&id=1", body, succeed);
+        bag->step(0);
+        break;
+    }
+    case 17: {
+        CStorageGem* bag = CStorageGem::create();
+        scene->addChild(bag);
+        bag->GetData(0);
+        deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted, gems, body, succeed);
+        break;
+    }
+    default: {
+        CStorageItem* bag = CStorageItem::create();
+        scene->addChild(bag);
+        bag->GetData(0);
+        const char* const list = "/?ct=info&ac=special&usersn=10001";
+        if ((flags & 2) == 0) {
+            deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted, list, body, succeed);
+            break;
+        }
+        // The answer to a use, read by the bag on its next frame.
+        deliver(static_cast<StorageScreen*>(bag), &StorageScreen::onRequestCompleted, list, kSpecial);
+        g_iSilverKey = 1;
+        CConsumableInformation* panel = bag->getPopUp();
+        panel->updateInfomation(3, 7653, 1, "t", "d", 0);
+        panel->useItem(nullptr);
+        deliver(panel, &CConsumableInformation::onRequestCompleted, "/?ct=edit&ac=special&usersn=10001&id=7653", body,
+                succeed);
+        bag->step(0);
+        break;
+    }
+    }
+}
+
+const char kGifts[] =
+    "td^{\"code\":\"200\",\"id\":\"54\",\"data\":[{\"id\":\"1\",\"title\":\"g\",\"price\":\"5\","
+    "\"description\":\"a#b\"},{\"id\":\"2\",\"price\":\"9\"}]}^";
+const char kChests[] = "td^{\"code\":\"200\",\"id\":\"48\",\"data\":[{\"id\":\"7652\",\"price\":\"5\"}]}^";
+
+// A shop's list reply (19 to 22), or a purchase from a card of a fixed list:
+// a chest (23) or a VIP gift (24), the gift's shop hearing the notification.
+void shopReply(engine::Scene* scene, int choice, const std::string& body, bool succeed) {
+    g_iVIPLevel = 5;
+    switch (choice) {
+    case 19:
+    case 20:
+    case 21: {
+        ShopScreen* shop = choice == 19   ? static_cast<ShopScreen*>(CConsumableShop::create())
+                           : choice == 20 ? static_cast<ShopScreen*>(CGemShop::create())
+                                          : static_cast<ShopScreen*>(CEquipmentShop::create());
+        scene->addChild(shop);
+        shop->GetData(0);
+        const char* path = choice == 19   ? "/?ct=shop&ac=special"
+                           : choice == 20 ? "/?ct=shop&ac=stone"
+                                          : "/?ct=shop&ac=box_list";
+        deliver(shop, &ShopScreen::onRequestCompleted, path, body, succeed);
+        // A tap on the first card, then a drag over the cards.
+        if (!shop->cards().empty()) {
+            const engine::Point at = shop->cards().front()->getPosition() + engine::Point(10, 10);
+            engine::Touch touch(0, at, at);
+            shop->ccTouchesBegan({&touch});
+            shop->ccTouchesEnded({&touch});
+            touch.moveTo(at, at - engine::Point(30, 0));
+            shop->ccTouchesBegan({&touch});
+            shop->ccTouchesMoved({&touch});
+            shop->ccTouchesEnded({&touch});
+        }
+        break;
+    }
+    case 22: {
+        CVIPShop* shop = CVIPShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=gift_list&usersn=10001",
+                body, succeed);
+        break;
+    }
+    case 23: {
+        CEquipmentShop* shop = CEquipmentShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=box_list", kChests);
+        if (CEquipmentMerchandise* card = shop->card(0)) {
+            card->purchaseItem(nullptr);
+            deliver(card, &CEquipmentMerchandise::onRequestCompleted, "/?ct=shop&ac=buy_special&usersn=10001&id=7652",
+                    body, succeed);
+        }
+        break;
+    }
+    case 24: {
+        CVIPShop* shop = CVIPShop::create();
+        scene->addChild(shop);
+        shop->GetData(0);
+        deliver(static_cast<ShopScreen*>(shop), &ShopScreen::onRequestCompleted, "/?ct=shop&ac=gift_list&usersn=10001",
+                kGifts);
+        if (VIPMerchandise* card = shop->card(1)) {
+            card->purchaseItem(nullptr);
+            deliver(card, &VIPMerchandise::onRequestCompleted, "/?ct=shop&ac=gift_buy&id=2&usersn=10001", body,
+                    succeed);
+        }
+        break;
+    }
+    default: break;
+    }
 }
 
 }  // namespace
@@ -101,15 +321,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CEquipmentMenu* menu = CEquipmentMenu::create();
     scene->addChild(menu);
     menu->GetData(0);
-    const int choice = data[0] % 8;
-    if (choice == 0) {
+    const int choice = data[0] % 25;
+    if (choice >= 19) {
+        shopReply(scene, choice, body, succeed);
+    } else if (choice >= 8) {
+        gemScreens(scene, choice, body, succeed, data[1]);
+    } else if (choice == 0) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, body, succeed);
     } else {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, hero, kHeroList);
     }
     if (choice == 1) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, bag, body, succeed);
-    } else if (choice != 0) {
+    } else if (choice != 0 && choice < 8) {
         deliver(menu, &CEquipmentMenu::onRequestCompleted, bag, kBag);
     }
 

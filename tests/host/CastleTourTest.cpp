@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -122,7 +123,7 @@ TEST_F(CastleTourTest, EveryBuildingAndNavButtonOpensItsScreenAtLevelFive) {
         {"shop", 184, 252, "CEquipmentShop"},
         {"lord hall", 252, 452, "CPlayerMenu"},
         // nav row, packed from the campaign button
-        {"campaign", 904, 42, "SysMenu"},
+        {"campaign", 904, 42, "SysMenu HUD"},
         {"shop nav", 816, 42, "CEquipmentShop"},
         {"storage nav", 728, 42, "CStorageEquipment"},
         {"arena nav", 640, 42, "CTacticsMenu"},
@@ -148,6 +149,20 @@ TEST_F(CastleTourTest, EveryBuildingAndNavButtonOpensItsScreenAtLevelFive) {
         EXPECT_EQ(last, std::string("scene: ") + stop.opens) << out;
         std::cout << "tap " << stop.button << " (" << stop.x << "," << stop.y << ") -> " << last << "\n";
     }
+}
+
+TEST_F(CastleTourTest, TheCampaignButtonOpensTheCityMapAndACityItsStages) {
+    // The lord has reached city 3: city 2 is open.
+    const std::string out = play("wait 1.5\ntap 904 42\nwait 1.5\ntap 138 370\nwait 0.7\nquit\n");
+    std::vector<std::string> scenes;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("scene:", 0) == 0) scenes.push_back(line);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene: CMyCastle", "scene: SysMenu HUD", "scene: StageMenu"})) << out;
+    bool asked = false;
+    for (const auto& request : server->requests())
+        asked |= request.arg("ct") == "tower" && request.arg("ac") == "progress" && request.arg("usersn") == "20005";
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace

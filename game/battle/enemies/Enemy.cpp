@@ -94,6 +94,7 @@ bool Enemy::initWithRecord(long long id) {
     m_price = clampToInt(record->price);
     m_skill = clampToInt(record->skill);
     m_baseMoveSpeed = m_moveSpeed;
+    setUpAbilities(*record);
     m_curWaypoint = 0;
     m_enemyState = kEnemyAlive;
     m_damageState = 0;
@@ -150,6 +151,11 @@ void Enemy::buildChildren() {
 
 Enemy::~Enemy() {
     ClearListener();
+    // A tower still aiming at it (a reset takes the enemies first) lets go.
+    std::vector<Tower*> towers;
+    towers.swap(m_towerAimers);
+    for (Tower* tower : towers)
+        if (tower->getClosestEnemy() == this) tower->setClosestEnemy(nullptr);
     std::vector<Enemy*>& enemies = DataModel::getModel()->enemies;
     enemies.erase(std::remove(enemies.begin(), enemies.end(), this), enemies.end());
 }
@@ -317,17 +323,31 @@ void Enemy::releaseAimers() {
 }
 
 void Enemy::die(Node*, int outcome) {
+    // Once: a second call (two hits in one frame, a castle reached while dying) does nothing.
+    if (m_enemyState == kEnemyDead) return;
+    m_enemyState = kEnemyDead;
     RefPtr<Enemy> keep(this);
     stopAllActions();
+    unscheduleAllSelectors();
     if (outcome == kReachedCastle) {
         if (GameLayer* battle = DataModel::getModel()->getBattle()) battle->takeDamageToCastle(m_damage);
         DDPlayMusic::getIntance()->playWarningMusic();
-    } else {
-        log("Enemy::die: the reward of a kill is not built yet");
+    } else if (!m_paid) {
+        m_paid = true;
+        DDPlayMusic::getIntance()->playCharacterDieMusic(m_enemyID);
+        int reward = m_price;
+        if (m_doubleMoney) {
+            const double paid = static_cast<double>(m_price) * m_moneyFactor;
+            reward = std::isfinite(paid) ? clampToInt(static_cast<long long>(std::max(-2e18, std::min(2e18, paid))))
+                                         : m_price;
+        }
+        if (GameLayer* battle = DataModel::getModel()->getBattle()) battle->updateGameMoney(reward, 0, m_enemyID);
+        runSkill(m_skillFlags);
     }
-    m_enemyState = kEnemyDead;
     m_stateLocking = false;
     releaseAimers();
+    // Projectiles still flying at it go on to their landing point.
+    ClearListener();
     std::vector<Enemy*>& enemies = DataModel::getModel()->enemies;
     enemies.erase(std::remove(enemies.begin(), enemies.end(), this), enemies.end());
     removeFromParentAndCleanup(true);

@@ -6,8 +6,10 @@
 #include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
+#include "game/battle/enemies/EnemySkill_struct.h"
 #include "game/battle/enemies/TdListenSrc.h"
 #include "game/battle/scene/BattleTypes.h"
+#include "game/core/records/enemy_data.h"
 
 namespace engine {
 class Sprite;
@@ -29,6 +31,10 @@ public:
 
     // Death outcomes.
     enum { kReachedCastle = 0, kKilled = 1 };
+    // Enemies a split or a summon makes at most.
+    static constexpr int kMaxProduceCount = 24;
+    // The enemy a spawn on death leaves.
+    static constexpr long long kSpawnOnDeathId = 6;
 
     // Null (logged) for an id the enemy table does not hold.
     static Enemy* create(long long id);
@@ -94,7 +100,36 @@ public:
     void lockToHero();
     void unlockToHero();
 
-    // Death; outcome kReachedCastle or kKilled.
+    // --- damage (hit of the hero, kind 1, or of a skill or a poison tick, kind 0)
+    void takeDamage(float damage, Enemy* enemy, int kind);
+    // Hit of a tower or projectile: kind is the tower kind, level its level,
+    // retard the slow's strength or the poison per tick, freeze its seconds.
+    void takeDamage(float damage, Enemy* enemy, int kind, int level, float retard, float freeze);
+    void reduceSpeed(float factor, float duration, int unused = 0);
+    void speedRecovery(float dt);
+    void poisonDebuff(float damagePerTick, float duration);
+    void poisonDebuffBegin(float dt);
+    void poisonDebuffEnd(float dt);
+    void restoredHp(float amount);
+    void playStateAnimation(int n);
+    void doneStateAnimation(engine::Node* node);
+    void playDieAnimation();
+    void doneDieAnimation(engine::Node* node);
+
+    // --- abilities
+    void createSkill(int id);
+    void skillLogic(float dt);
+    void skillYinShen(float dt);
+    void doneSkill(float dt);
+    void skillZiLiao(float dt);
+    void skillSuLiao(float dt);
+    void skillTanLang(float dt);
+    void skillYinZhong(float dt);
+    void skillZhaoHuan(float dt);
+    void runSkill(const EnemySkill_struct& flags);
+    void addHpAnimeDone(engine::Node*) {}
+
+    // Death; outcome kReachedCastle or kKilled. Runs once.
     void die(engine::Node* node, int outcome);
 
     // --- state read by the battle, the towers, the hero and the skills
@@ -122,9 +157,45 @@ public:
     // Tells every tower and hero aiming at it to let go, and forgets them.
     void releaseAimers();
 
+    // --- ability values and flags
+    const EnemySkill_struct& getSkillFlags() const { return m_skillFlags; }
+    EnemySkill_struct& skillFlags() { return m_skillFlags; }
+    float getDizzy() const { return m_dizzy; }
+    int getRadius() const { return m_radius; }
+    float getDodge() const { return m_dodge; }
+    void setDodge(float dodge) { m_dodge = dodge; }
+    float getCutDamage() const { return m_cutDamage; }
+    void setCutDamage(float cut) { m_cutDamage = cut; }
+    float getBaseCutDamage() const { return m_baseCutDamage; }
+    float getAddSpeed() const { return m_addSpeed; }
+    float getCD() const { return m_CD; }
+    int getProduceCount() const { return m_produceCount; }
+    float getDueation() const { return m_dueation; }
+    float getAddHp() const { return m_addHp; }
+    long long getEType() const { return m_eType; }
+    int getHitCount() const { return m_hitCount; }
+    float getPoisonDamage() const { return m_poisonDamage; }
+    bool isPoisoned() const { return m_poisoned; }
+    bool isDying() const { return m_dying; }
+    bool getDoubleMoney() const { return m_doubleMoney; }
+    void setDoubleMoney(bool on) { m_doubleMoney = on; }
+    float getMoneyFactor() const { return m_moneyFactor; }
+    void setMoneyFactor(float factor) { m_moneyFactor = factor; }
+    // Seconds of the logic timer's interval (0 without one).
+    float getSkillLogicInterval() const { return m_skillLogicInterval; }
+    const std::vector<Tower*>& getTowerAimers() const { return m_towerAimers; }
+
     engine::Sprite* getBody() const { return m_body; }
     engine::Sprite* getHealthBar() const { return m_healthBar; }
     engine::Sprite* getTargetMarker() const { return m_targetMarker; }
+    engine::Sprite* getStunNode() const { return m_stunNode; }
+    engine::Sprite* getPoisonNode() const { return m_poisonNode; }
+    engine::Sprite* getPoisonIcon() const { return m_poisonIcon; }
+    engine::Sprite* getHitNode() const { return m_hitNode; }
+    engine::Sprite* getResistBadge() const { return m_resistBadge; }
+    engine::Sprite* getSmokeNode() const { return m_smokeNode; }
+    engine::Sprite* getHealNode() const { return m_healNode; }
+    engine::Sprite* getAuraIcon() const { return m_auraIcon; }
 
 protected:
     Enemy() = default;
@@ -141,6 +212,19 @@ private:
     // A leg to `to`, then `done`; wrapped in the speed factor when asked.
     void runLeg(const engine::Point& to, engine::SEL_CallFuncN done, bool withSpeed);
     void clampTurnBackTarget();
+    // Ability values of the record (when it has an ability) and the timers of the id.
+    void setUpAbilities(const enemy_data::_class_enemy& record);
+    void setHealthBarScale(float scale);
+    // A reduced and possibly dodged hit of kind `kind`.
+    float reducedDamage(float damage);
+    // One enemy of `id` made by this one's split, summon or spawn on death.
+    // Placed at `at`, or at the point of its own waypoint when null.
+    Enemy* produce(long long id, int lane, int waypoint, const engine::Point* at);
+    void playHealAnimation();
+    void showAuraIcon(const char* frame, float casterScale);
+    void hideAuraIcon();
+    // True when the point lies in the square of side 2 x radius around this enemy.
+    bool inSquare(const engine::Point& point) const;
 
     std::string m_texture;
     int m_curHp = 0;
@@ -169,6 +253,30 @@ private:
     EnemyDamageState m_damageState = 0;
     bool m_untouchable = false;
     int m_hitCount = 0;
+    bool m_dying = false;
+    bool m_poisoned = false;
+    bool m_paid = false;
+    float m_skillLogicInterval = 0.0f;
+
+    // Ability values.
+    float m_dizzy = 0.0f;
+    int m_radius = 0;
+    float m_dodge = 0.0f;
+    float m_cutDamage = 0.0f;
+    float m_addSpeed = 0.0f;
+    float m_CD = 0.0f;
+    int m_produceCount = 0;
+    float m_dueation = 0.0f;
+    float m_addHp = 0.0f;
+    float m_phOver = 0.0f;
+    long long m_eType = 0;
+    float m_baseDodge = 0.0f;
+    float m_baseCutDamage = 0.0f;
+    float m_poisonDamage = 0.0f;
+    bool m_doubleMoney = false;
+    float m_moneyFactor = 1.0f;
+    EnemySkill_struct m_skillFlags;
+
     std::vector<Tower*> m_towerAimers;
     std::vector<HeroTD*> m_heroAimers;
 
@@ -182,4 +290,6 @@ private:
     engine::Sprite* m_stunNode = nullptr;
     engine::Sprite* m_targetMarker = nullptr;
     engine::Sprite* m_resistBadge = nullptr;
+    engine::Sprite* m_healNode = nullptr;
+    engine::Sprite* m_auraIcon = nullptr;
 };

@@ -62,7 +62,7 @@ public:
         kGuideZ = 60003,
     };
     // Tags of the actions that a reply starts again.
-    enum { kGlowSpinTag = 0x3101, kWobbleTag, kNavMoveTag };
+    enum { kGlowSpinTag = 1, kWobbleTag, kNavMoveTag };
     static constexpr float kSwitchDelay = 0.5f;
     static constexpr float kInfoLookInterval = 0.1f;
     static constexpr float kRestorePollInterval = 3.0f;

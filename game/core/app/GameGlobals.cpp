@@ -38,6 +38,9 @@ bool g_bConnectSuccesfull = false;
 bool g_bRetinaDisplay = false;
 int g_iCurrentMenu = 0;
 bool g_isTouch = true;
+int g_iOpponentID = 0;
+int g_iResult = 0;
+int g_iShengWangReward = 0;
 
 void setGlobalText(char* buffer, size_t size, const char* text) {
     if (!buffer || size == 0) return;
@@ -59,4 +62,7 @@ void resetPlayerState() {
     g_bRetinaDisplay = false;
     g_iCurrentMenu = 0;
     g_isTouch = true;
+    g_iOpponentID = 0;
+    g_iResult = 0;
+    g_iShengWangReward = 0;
 }

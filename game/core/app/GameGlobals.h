@@ -39,6 +39,12 @@ extern bool g_bRetinaDisplay;
 extern int g_iCurrentMenu;
 extern bool g_isTouch;
 
+// Arena: the opponent of the last challenge, and the result (above 0 won, 0
+// draw, below 0 lost) and prestige gained of the last fight.
+extern int g_iOpponentID;
+extern int g_iResult;
+extern int g_iShengWangReward;
+
 // Copies text into one of the fixed text buffers above, cut to fit between
 // two UTF-8 characters and always terminated.
 void setGlobalText(char* buffer, size_t size, const char* text);

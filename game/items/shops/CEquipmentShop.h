@@ -1,24 +1,32 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
-#include "engine/base/Create.h"
-#include "engine/scene/Layer.h"
+#include "game/items/shops/ShopScreen.h"
 
-namespace engine {
-class Scene;
-}
+class CEquipmentMerchandise;
 
-// Chest shop. Not built yet: an empty layer.
-class CEquipmentShop : public engine::Layer {
+// The chest shop, the shop's entry screen: four chests a page, each with its
+// own buy button.
+class CEquipmentShop : public ShopScreen {
 public:
+    static constexpr int kListReply = 48;
+
     static CEquipmentShop* create();
     static engine::Scene* scene();
-
     std::string getClassName() const override { return "CEquipmentShop"; }
+
+    CEquipmentMerchandise* card(size_t k) const;
 
 protected:
     friend struct engine::Factory;
     CEquipmentShop() = default;
-    bool init() override;
+    Look look() const override;
+    PagedGrid::Layout cardLayout() const override;
+    std::string listPath() const override { return "/?ct=shop&ac=box_list"; }
+    bool isListReply(int id) const override { return id == kListReply; }
+    void buildCards(const std::vector<const Json::Value*>& records) override;
+    void tap(const engine::Point& point) override;
+    void frameStep() override;
 };

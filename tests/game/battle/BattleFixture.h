@@ -32,6 +32,7 @@
 #include "game/battle/map/GameMap.h"
 #include "game/battle/scene/GameLayer.h"
 #include "game/battle/stage/BaseAttributes.h"
+#include "game/battle/towers/Tower.h"
 #include "game/battle/towers/TowerMenu.h"
 #include "game/battle/towers/TowerMenuEdit.h"
 #include "game/core/app/DataModel.h"
@@ -232,6 +233,22 @@ protected:
                   "}}}");
     }
 
+    // A tower of `kind` at `at` on the battle layer, as the build ring's
+    // buttons have the battle build one on a site: the kind's bonuses, the
+    // tower list, the price paid.
+    static Tower* placeTower(GameLayer* layer, _TowerType kind, const engine::Point& at) {
+        Tower* tower = Tower::TowerWithTowerType(kind);
+        if (!tower) return nullptr;
+        tower->setPosition(at);
+        layer->addChild(tower, static_cast<int>(640.0f - at.y));
+        const GameLayer::TowerBonus& bonus = layer->getTowerBonuses()[static_cast<size_t>(kind - kTowerArrow)];
+        tower->setBonuses(bonus.damage, bonus.attackSpeed, bonus.range);
+        tower->addExtraData();
+        DataModel::getModel()->towers.push_back(tower);
+        layer->updateGameMoney(tower->getPrice(), 1, 0);
+        return tower;
+    }
+
     // Request targets the game sent, in order.
     std::vector<std::string> sentTargets() {
         std::vector<std::string> targets;
@@ -269,6 +286,7 @@ protected:
                 events.push_back({frame, "gone " + std::to_string(enemy->getEnemyID()) + " at " +
                                              std::to_string(static_cast<int>(enemy->getPositionX())) + "," +
                                              std::to_string(static_cast<int>(enemy->getPositionY()))});
+                if (enemy->getCurHp() <= 0) events.push_back({frame, "kill " + std::to_string(enemy->getEnemyID())});
             }
             live = now;
             if (layer->getBattleData().health != health) {

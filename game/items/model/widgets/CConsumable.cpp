@@ -40,3 +40,10 @@ CConsumable* CConsumable::Create(int type, int id, int count) {
 }
 
 CConsumable::~CConsumable() { itemdb::close(&m_db); }
+
+void CConsumable::updateConsumable(int count) {
+    m_count = count;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", count);
+    if (m_pCountLabel) m_pCountLabel->setString(text);
+}

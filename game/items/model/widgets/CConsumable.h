@@ -20,6 +20,9 @@ public:
 
     std::string getClassName() const override { return "CConsumable"; }
 
+    // The count, shown as "%d".
+    void updateConsumable(int count);
+
     int m_type = 0;
     int m_id = 0;
     int m_count = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,12 @@
 
 namespace castletest {
 namespace {
+
+// The texture release registry still lists the name.
+bool binHolds(const std::string& name) {
+    const auto& names = RubbishBin::getInstance()->getTextureNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 // A sub-screen with the strip on it, as the castle-side screens add it.
 BasicUILayout* addStrip(int level) {
@@ -84,6 +91,7 @@ TEST_F(CastleTest, StripSwitchesUnlessTheScreenIsAlreadyShowing) {
         clearSounds();
         engine::MenuItem* item = strip->getItems()[c.index];
         const int tag = item->getTag();
+        RubbishBin::getInstance()->addTexturePathToBin("left_behind.png");
         // Through the menu, as the player taps it.
         engine::Director::getInstance()->injectTapAt(item->getPosition());
         frame();
@@ -92,9 +100,9 @@ TEST_F(CastleTest, StripSwitchesUnlessTheScreenIsAlreadyShowing) {
         run(0.4);
         EXPECT_EQ(runningScreen(), "BasicUILayout");
         run(0.15);
-        // Emptied (the castle and the equipment screen then register their own).
-        if (tag != BasicUILayout::kBackTag && tag != 105) {
-            EXPECT_TRUE(RubbishBin::getInstance()->getTextureNames().empty());
+        // Emptied (the screen opened then registers its own).
+        if (tag != BasicUILayout::kBackTag) {
+            EXPECT_FALSE(binHolds("left_behind.png"));
         }
         frame();
         if (c.screen) {
