@@ -23,6 +23,9 @@ HttpClient* HttpClient::getInstance() {
 }
 
 void HttpClient::destroyInstance() {
+    // A target released during the shutdown may call back in; the client it
+    // finds refuses requests and is deleted once.
+    if (!s_instance || s_instance->m_stopping) return;
     delete s_instance;
     s_instance = nullptr;
 }
@@ -40,9 +43,11 @@ HttpClient::~HttpClient() {
     for (const std::shared_ptr<HttpTransport>& transport : busy) transport->interrupt();
     if (m_worker.joinable()) m_worker.join();
 
-    // Requests never started: nothing will deliver them.
-    for (Job& job : m_waiting) job.request->release();
-    m_waiting.clear();
+    // Requests never started: nothing will deliver them. Their targets may
+    // go with them.
+    std::deque<Job> waiting;
+    waiting.swap(m_waiting);
+    for (Job& job : waiting) job.request->release();
     m_alive.reset();
 }
 
@@ -88,7 +93,7 @@ void HttpClient::setMaxWaitingPerHost(int count) {
 void HttpClient::setTransport(std::unique_ptr<HttpTransport> transport) { m_transport = std::move(transport); }
 
 bool HttpClient::send(HttpRequest* request) {
-    if (!request || request->m_sent) return false;
+    if (!request || request->m_sent || m_stopping) return false;
     if (!m_transport) m_transport = std::make_shared<CurlTransport>();
 
     Job job;

@@ -43,7 +43,8 @@ public:
     static void destroyInstance();
 
     // Retains the request until its response has been delivered. False for a
-    // null request or one that was sent before.
+    // null request, one that was sent before, or one sent while the client
+    // shuts down (from a target released by destroyInstance).
     bool send(HttpRequest* request);
 
     // Whole seconds, as the game sets them; the Millis forms for finer steps.

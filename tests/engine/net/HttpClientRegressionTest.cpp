@@ -17,25 +17,26 @@ using testserver::ScopedTestGameServer;
 
 class HttpClientRegressionTest : public ::testing::Test {
 protected:
+    // The real read time-out: a hung transfer outlasts every test. Proofs go
+    // by order (the healthy reply while the hung one still waits), not by
+    // how fast a reply came, so a loaded machine does not break them.
     void SetUp() override {
         engine::MainThreadQueue::getInstance()->drain();
-        HttpClient::getInstance()->setTimeoutForConnectMillis(2000);
-        HttpClient::getInstance()->setTimeoutForReadMillis(20000);
+        HttpClient::getInstance()->setTimeoutForConnectMillis(5000);
+        HttpClient::getInstance()->setTimeoutForReadMillis(HttpClient::kDefaultReadTimeoutMs);
     }
     void TearDown() override {
         const Clock::time_point start = Clock::now();
         HttpClient::destroyInstance();  // cuts every hung transfer short
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(3));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
         engine::MainThreadQueue::getInstance()->drain();
     }
 
-    // The receiver's single response to a GET of url, with how long it took.
-    static nettest::Seen fetch(const std::string& url, Clock::duration* took = nullptr) {
+    // The receiver's single response to a GET of url.
+    static nettest::Seen fetch(const std::string& url) {
         auto* receiver = new Receiver();
-        const Clock::time_point start = Clock::now();
         nettest::sendTo(receiver, url, "probe");
         const bool arrived = nettest::drainUntil([&] { return !receiver->responses.empty(); });
-        if (took) *took = Clock::now() - start;
         nettest::Seen seen = arrived ? receiver->responses.front() : nettest::Seen();
         EXPECT_TRUE(arrived) << url;
         receiver->release();
@@ -52,29 +53,35 @@ TEST_F(HttpClientRegressionTest, AHungRequestDoesNotDelayOneToAHealthyPath) {
     ])"));
     auto* hung = new Receiver();
     nettest::sendTo(hung, server.baseUrl() + "/placard.txt");
-    ASSERT_TRUE(server->waitForRequests(1, std::chrono::seconds(5)));
+    ASSERT_TRUE(server->waitForRequests(1, nettest::kPatience));
 
-    Clock::duration took{};
-    const nettest::Seen seen = fetch(server.baseUrl() + "/?ac=getsn", &took);
+    // Answered while the hung one waits out its minute.
+    const nettest::Seen seen = fetch(server.baseUrl() + "/?ac=getsn");
     EXPECT_TRUE(seen.succeed) << seen.error;
     EXPECT_EQ(seen.body, "td^{\"code\":\"200\",\"id\":\"1\",\"sn\":\"7c41e09b\"}^");
-    EXPECT_LT(took, std::chrono::seconds(1));
     EXPECT_TRUE(hung->responses.empty());
+    EXPECT_EQ(HttpClient::getInstance()->transfersInFlight(), 1);
     hung->release();
 }
 
 // Each transfer keeps its own time-out: a server that drips its reply is cut
-// off at the read time-out while the others go on.
+// off at the read time-out it was sent with while the others go on.
 TEST_F(HttpClientRegressionTest, SlowDripsEndAtTheirOwnTimeOut) {
+    // The whole drip takes 10 s.
     ScopedTestGameServer server(ScopedTestGameServer::fromJson(R"([
-        {"match": "/slow", "reply": {"body": "0123456789012345678901234567890123456789", "drip_ms": 50}},
+        {"match": "/slow", "reply": {"body": ")" + std::string(200, 'x') +
+                                                               R"(", "drip_ms": 50}},
         {"match": "/brief", "reply": {"body": "drip", "drip_ms": 20}},
         {"match": "/ok", "reply": "fine"}
     ])"));
-    HttpClient::getInstance()->setTimeoutForReadMillis(600);
+    HttpClient* client = HttpClient::getInstance();
+    const std::chrono::milliseconds slowTimeOut(3000);
+    client->setTimeoutForReadMillis(slowTimeOut.count());
     auto* slow = new Receiver();
     const Clock::time_point start = Clock::now();
     nettest::sendTo(slow, server.baseUrl() + "/slow");
+    client->setTimeoutForReadMillis(HttpClient::kDefaultReadTimeoutMs);
+    ASSERT_TRUE(server->waitForRequests(1, nettest::kPatience));
     EXPECT_EQ(fetch(server.baseUrl() + "/brief").body, "drip");
     EXPECT_EQ(fetch(server.baseUrl() + "/ok").body, "fine");
     EXPECT_TRUE(slow->responses.empty());
@@ -83,8 +90,8 @@ TEST_F(HttpClientRegressionTest, SlowDripsEndAtTheirOwnTimeOut) {
     const Clock::duration took = Clock::now() - start;
     EXPECT_FALSE(slow->responses[0].succeed);
     EXPECT_NE(slow->responses[0].error.find("timed out"), std::string::npos) << slow->responses[0].error;
-    EXPECT_GE(took, std::chrono::milliseconds(550));
-    EXPECT_LT(took, std::chrono::milliseconds(1900));  // the whole drip takes 2 s
+    EXPECT_GE(took, slowTimeOut - std::chrono::milliseconds(50));
+    EXPECT_LT(took, std::chrono::seconds(10));  // a load slows the drip as well
     slow->release();
 }
 
@@ -99,13 +106,12 @@ TEST_F(HttpClientRegressionTest, HundredRequestsToASilentServerLeaveALaterOneIts
     for (int i = 0; i < 100; ++i) {
         nettest::sendTo(piled, silent.baseUrl() + "/?ct=info&ac=get&n=" + std::to_string(i));
     }
-    ASSERT_TRUE(silent->waitForRequests(size_t(client->getMaxTransfersPerHost()), std::chrono::seconds(5)));
+    ASSERT_TRUE(silent->waitForRequests(size_t(client->getMaxTransfersPerHost()), nettest::kPatience));
 
-    Clock::duration took{};
-    const nettest::Seen seen = fetch(healthy.baseUrl() + "/?ct=info&ac=get", &took);
+    // Answered while every one of the hundred still waits or was dropped.
+    const nettest::Seen seen = fetch(healthy.baseUrl() + "/?ct=info&ac=get");
     EXPECT_TRUE(seen.succeed) << seen.error;
     EXPECT_EQ(seen.body, "answered");
-    EXPECT_LT(took, std::chrono::seconds(1));
 
     // Only the host's own slots are taken; past its bounded backlog the
     // oldest requests failed at once, and the newest still wait.

@@ -181,6 +181,54 @@ TEST_F(HttpClientScriptedTest, ShutdownCancelsTheTransferAndDropsUndelivered) {
     EXPECT_EQ(script->seenCount(), 1u);
 }
 
+// A target that calls back into the client when its last request lets it go.
+class CallsBackWhenReleased : public engine::Ref {
+public:
+    explicit CallsBackWhenReleased(bool* sent) : m_sent(sent) {}
+    ~CallsBackWhenReleased() override {
+        auto* request = new HttpRequest();
+        request->setUrl("http://example.invalid/bye");
+        *m_sent = HttpClient::getInstance()->send(request);
+        request->release();
+        HttpClient::destroyInstance();
+    }
+    void onResponse(engine::Node*, engine::HttpResponse*) {}
+
+private:
+    bool* m_sent;
+};
+
+// The shutdown released a waiting request's target while it went through
+// its queue; a request sent from there started a worker that outlived the
+// client (the process aborted).
+TEST_F(HttpClientScriptedTest, ATargetReleasedByTheShutdownCannotSendOrShutDownAgain) {
+    ScriptedTransport::Reply hold;
+    hold.holdUntilCancelled = true;
+    script->push(hold);
+    bool heldDied = false;
+    auto* held = new Receiver(&heldDied);
+    nettest::sendTo(held, "http://example.invalid/slow");
+    held->release();
+    bool sent = true;
+    auto* target = new CallsBackWhenReleased(&sent);
+    auto* request = new HttpRequest();
+    request->setUrl("http://example.invalid/waiting");
+    request->setResponseCallback(target, httpresponse_selector(CallsBackWhenReleased::onResponse));
+    ASSERT_TRUE(HttpClient::getInstance()->send(request));
+    request->release();
+    target->release();
+    ASSERT_TRUE(nettest::waitFor([&] {
+        std::lock_guard<std::mutex> lock(script->mutex);
+        return script->holding;
+    }));
+
+    HttpClient::destroyInstance();
+    EXPECT_FALSE(sent);
+    engine::MainThreadQueue::getInstance()->drain();
+    EXPECT_TRUE(heldDied);
+    EXPECT_EQ(script->seenCount(), 1u);
+}
+
 TEST(HttpClientLifecycleTest, DestroyWithoutAnySendAndDefaults) {
     HttpClient* client = HttpClient::getInstance();
     EXPECT_EQ(client->getTimeoutForConnect(), 30);

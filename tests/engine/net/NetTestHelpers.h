@@ -13,9 +13,12 @@
 
 namespace nettest {
 
+// Limits are generous: a loaded machine may take long, a sound client never
+// comes near them.
+constexpr std::chrono::milliseconds kPatience(30000);
+
 // Drains the main-thread queue until `done` holds or the limit passes.
-inline bool drainUntil(const std::function<bool()>& done,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+inline bool drainUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     for (;;) {
         engine::MainThreadQueue::getInstance()->drain();
@@ -26,8 +29,7 @@ inline bool drainUntil(const std::function<bool()>& done,
 }
 
 // Waits without draining.
-inline bool waitFor(const std::function<bool()>& done,
-                    std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
