@@ -136,8 +136,11 @@ TEST_F(HttpClientConcurrencyTest, EightInAllLeaveAThirdHostWaitingUntilASlotFree
     HttpClient* client = HttpClient::getInstance();
     ASSERT_EQ(client->getMaxTransfers(), 2 * client->getMaxTransfersPerHost());
     auto* receiver = new Receiver();
+    // The first host's transfers give up after 3 s; the second's keep the default.
     for (int i = 0; i < client->getMaxTransfersPerHost(); ++i) {
+        client->setTimeoutForReadMillis(3000);
         nettest::sendTo(receiver, first.baseUrl() + "/", "first");
+        client->setTimeoutForReadMillis(HttpClient::kDefaultReadTimeoutMs);
         nettest::sendTo(receiver, second.baseUrl() + "/", "second");
     }
     ASSERT_TRUE(first->waitForRequests(size_t(client->getMaxTransfersPerHost()), nettest::kPatience));
@@ -148,7 +151,7 @@ TEST_F(HttpClientConcurrencyTest, EightInAllLeaveAThirdHostWaitingUntilASlotFree
     EXPECT_FALSE(nettest::drainUntil([&] { return !receiver->responses.empty(); }, std::chrono::milliseconds(300)));
     EXPECT_EQ(third->requestCount(), 0u);
 
-    first.server().stop();  // its transfers fail and free their slots
+    // The first host's transfers time out and free their slots.
     ASSERT_TRUE(
         nettest::drainUntil([&] { return !receiver->responses.empty() && receiver->responses.back().succeed; }));
     EXPECT_EQ(receiver->responses.front().tag, "first");
