@@ -4,107 +4,20 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iostream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/Clock.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/MainThreadQueue.h"
-#include "engine/director/Director.h"
-#include "engine/net/HttpClient.h"
-#include "engine/resources/TextureCache.h"
-#include "game/castle/hub/CMyCastle.h"
 #include "game/core/app/GameGlobals.h"
-#include "game/core/audio/DDPlayMusic.h"
-#include "game/core/server/HttpPost.h"
-#include "game/core/stores/RubbishBin.h"
-#include "game/ui/guides/DDGameGuide.h"
-#include "game/ui/guides/DDGameTutorial.h"
-#include "host/DemoAssets.h"
-#include "host/HostRunner.h"
-#include "host/HostScript.h"
-#include "tests/server/ScopedTestGameServer.h"
+#include "tests/host/HostTourFixture.h"
 
 namespace {
 
-using testserver::ScopedTestGameServer;
-
-class ArenaTourTest : public ::testing::Test {
+class ArenaTourTest : public HostTourTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/arena_tour_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_root = made;
-        std::string error;
-        ASSERT_TRUE(DemoAssets::write(m_root + "/assets", error)) << error;
-        std::filesystem::create_directories(m_root + "/writable");
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_savedRoot = files->getResourceRoot();
-        m_savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({});
-
-        engine::Director::getInstance()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
-        resetPlayerState();
-        DDPlayMusic::destroyInstance();
-        DDGameTutorial::destroyInstance();
-        DDGameGuide::destroyInstance();
-        engine::HttpClient::destroyInstance();
-        HttpPost::getInstance()->resetSession();
-        HttpPost::setBaseUrl(server.baseUrl().c_str());
-    }
-
-    void TearDown() override {
-        engine::HttpClient::destroyInstance();
-        engine::MainThreadQueue::getInstance()->drain();
-        DDGameGuide::destroyInstance();
-        DDGameTutorial::destroyInstance();
-        DDPlayMusic::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::Virtual);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
-        RubbishBin::getInstance()->clearBin();
-        HttpPost::setBaseUrl(nullptr);
-        resetPlayerState();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(m_savedRoot);
-        files->setSearchPaths(m_savedSearchPaths);
-        files->setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-
-    // A fresh castle for the level-5 lord of the demo, then the script; the
-    // runner's output.
-    std::string play(const std::string& text) {
-        HostOptions options;
-        options.fast = true;
-        options.resourceRoot = m_root + "/assets";
-        options.writablePath = m_root + "/writable";
-        std::ostringstream out;
-        HostRunner runner(out);
-        runner.setUp(options);
-        setGlobalText(g_szUserID, "20005");
-        engine::Director::getInstance()->runWithScene(CMyCastle::scene());
-        HostScript script;
-        std::string error;
-        EXPECT_TRUE(script.parse(text, error)) << error;
-        runner.run(script);
-        return out.str();
-    }
-
     // The demo's castle, with the arena of the arena scenario's player.
-    static ScopedTestGameServer* makeServer() {
-        auto* server = new ScopedTestGameServer(ScopedTestGameServer::fixture("demo.json"));
+    void SetUp() override {
+        HostTourTest::SetUp();
         std::ifstream in(std::string(AT_FIXTURES_DIR) + "/scenarios/arena.json");
         std::string text, line;
         while (std::getline(in, line))
@@ -114,17 +27,8 @@ protected:
         Json::Value root;
         Json::Reader().parse(text, root);
         std::string error;
-        EXPECT_TRUE((*server)->addRules(Json::FastWriter().write(root["rules"]), &error)) << error;
-        return server;
+        EXPECT_TRUE(server->addRules(Json::FastWriter().write(root["rules"]), &error)) << error;
     }
-
-    std::unique_ptr<ScopedTestGameServer> m_server{makeServer()};
-    ScopedTestGameServer& server = *m_server;
-    std::string m_root;
-
-private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedSearchPaths;
 };
 
 TEST_F(ArenaTourTest, FromTheCastleThroughAFightAndBack) {
@@ -143,12 +47,8 @@ TEST_F(ArenaTourTest, FromTheCastleThroughAFightAndBack) {
         "tap 60 42\n"  // the strip's back button
         "wait 1.0\n"
         "quit\n");
-    std::vector<std::string> scenes;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("scene:", 0) == 0) scenes.push_back(line.substr(7));
-    EXPECT_EQ(scenes, (std::vector<std::string>{"CMyCastle", "CTacticsMenu", "CPKSelectMenu", "CPKScene",
-                                                "CTacticsMenu", "CMyCastle"}))
+    EXPECT_EQ(scenes(out), (std::vector<std::string>{"CMyCastle", "CTacticsMenu", "CPKSelectMenu", "CPKScene",
+                                                     "CTacticsMenu", "CMyCastle"}))
         << out;
     std::vector<std::string> arena;
     for (const auto& request : server->requests()) {

@@ -3,33 +3,12 @@
 // screen's combine tab, combining gems, and strengthening a piece.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/Clock.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/MainThreadQueue.h"
-#include "engine/director/Director.h"
-#include "engine/net/HttpClient.h"
-#include "engine/resources/TextureCache.h"
-#include "game/castle/hub/CMyCastle.h"
-#include "game/core/app/GameGlobals.h"
-#include "game/core/audio/DDPlayMusic.h"
-#include "game/core/server/HttpPost.h"
-#include "game/core/stores/RubbishBin.h"
-#include "game/ui/guides/DDGameGuide.h"
-#include "game/ui/guides/DDGameTutorial.h"
-#include "host/DemoAssets.h"
-#include "host/HostRunner.h"
-#include "host/HostScript.h"
-#include "tests/server/ScopedTestGameServer.h"
+#include "tests/host/HostTourFixture.h"
 
 namespace {
-
-using testserver::ScopedTestGameServer;
 
 const char* const kRules[] = {
     R"({"match": "info/equipment", "args": {"usersn": "20005", "id": "1"}, "reply": {"code": "200", "id": "8",
@@ -50,91 +29,14 @@ const char* const kRules[] = {
         "data": "120,0,60,70"}})",
 };
 
-class GemsTourTest : public ::testing::Test {
+class GemsTourTest : public HostTourTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/gems_tour_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_root = made;
+        HostTourTest::SetUp();
+        if (HasFatalFailure()) return;
         std::string error;
-        ASSERT_TRUE(DemoAssets::write(m_root + "/assets", error)) << error;
-        std::filesystem::create_directories(m_root + "/writable");
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_savedRoot = files->getResourceRoot();
-        m_savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({});
         for (const char* rule : kRules) ASSERT_TRUE(server.server().addRules(rule, &error)) << error;
-
-        engine::Director::getInstance()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
-        resetPlayerState();
-        DDPlayMusic::destroyInstance();
-        DDGameTutorial::destroyInstance();
-        DDGameGuide::destroyInstance();
-        engine::HttpClient::destroyInstance();
-        HttpPost::getInstance()->resetSession();
-        HttpPost::setBaseUrl(server.baseUrl().c_str());
     }
-
-    void TearDown() override {
-        engine::HttpClient::destroyInstance();
-        engine::MainThreadQueue::getInstance()->drain();
-        DDGameGuide::destroyInstance();
-        DDGameTutorial::destroyInstance();
-        DDPlayMusic::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::Virtual);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
-        RubbishBin::getInstance()->clearBin();
-        HttpPost::setBaseUrl(nullptr);
-        resetPlayerState();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(m_savedRoot);
-        files->setSearchPaths(m_savedSearchPaths);
-        files->setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-
-    std::string play(const std::string& text) {
-        HostOptions options;
-        options.fast = true;
-        options.resourceRoot = m_root + "/assets";
-        options.writablePath = m_root + "/writable";
-        std::ostringstream out;
-        HostRunner runner(out);
-        runner.setUp(options);
-        setGlobalText(g_szUserID, "20005");
-        engine::Director::getInstance()->runWithScene(CMyCastle::scene());
-        HostScript script;
-        std::string error;
-        EXPECT_TRUE(script.parse(text, error)) << error;
-        runner.run(script);
-        return out.str();
-    }
-
-    bool asked(const std::string& target) {
-        for (const auto& request : server.server().requests())
-            if (request.target == target) return true;
-        return false;
-    }
-    static std::vector<std::string> scenes(const std::string& out) {
-        std::vector<std::string> found;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("scene:", 0) == 0) found.push_back(line.substr(7));
-        return found;
-    }
-
-    ScopedTestGameServer server{ScopedTestGameServer::fixture("demo.json")};
-    std::string m_root;
-
-private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedSearchPaths;
 };
 
 TEST_F(GemsTourTest, StorageUsesAnItem) {

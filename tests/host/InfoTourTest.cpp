@@ -3,35 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/base/Clock.h"
-#include "engine/base/FileUtils.h"
-#include "engine/base/MainThreadQueue.h"
-#include "engine/director/Director.h"
-#include "engine/net/HttpClient.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "engine/resources/TextureCache.h"
-#include "game/castle/hub/CMyCastle.h"
-#include "game/core/app/GameGlobals.h"
-#include "game/core/audio/DDPlayMusic.h"
-#include "game/core/server/HttpPost.h"
-#include "game/core/stores/RubbishBin.h"
-#include "game/ui/guides/DDGameGuide.h"
-#include "game/ui/guides/DDGameTutorial.h"
-#include "host/DemoAssets.h"
-#include "host/HostRunner.h"
-#include "host/HostScript.h"
-#include "tests/server/ScopedTestGameServer.h"
+#include "tests/host/HostTourFixture.h"
 
 namespace {
-
-using testserver::ScopedTestGameServer;
 
 const char* const kHelp =
     "CREATE TABLE Help_List (name TEXT);"
@@ -51,60 +29,17 @@ const char* const kIllustrations =
     "CREATE TABLE Skill (ID INTEGER, name TEXT, icon TEXT, picture TEXT, info TEXT);"
     "INSERT INTO Skill VALUES (1, '瞒天过海', 'KTJ_1.png', 'KIO_1.png', '第一计。');";
 
-class InfoTourTest : public ::testing::Test {
+class InfoTourTest : public HostTourTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/info_tour_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        m_root = made;
-        std::string error;
-        ASSERT_TRUE(DemoAssets::write(m_root + "/assets", error)) << error;
+        HostTourTest::SetUp();
+        if (HasFatalFailure()) return;
         writeDatabase(m_root + "/assets/Data_Help.db", kHelp);
         writeDatabase(m_root + "/assets/Data_Illustraction.db", kIllustrations);
         writeSheet("ETJ", {"ETJ_1.png", "ETJ_2.png", "ETJ_3.png"});
         writeSheet("EIO", {"EIO_1.png", "EIO_2.png", "EIO_3.png"});
         writeSheet("KTJ", {"KTJ_1.png"});
         writeSheet("KIO", {"KIO_1.png"});
-        std::filesystem::create_directories(m_root + "/writable");
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        m_savedRoot = files->getResourceRoot();
-        m_savedSearchPaths = files->getSearchPaths();
-        files->setSearchPaths({});
-
-        engine::Director::getInstance()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Placeholder);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        resetPlayerState();
-        DDPlayMusic::destroyInstance();
-        DDGameTutorial::destroyInstance();
-        DDGameGuide::destroyInstance();
-        engine::HttpClient::destroyInstance();
-        HttpPost::getInstance()->resetSession();
-        HttpPost::setBaseUrl(server.baseUrl().c_str());
-    }
-
-    void TearDown() override {
-        engine::HttpClient::destroyInstance();
-        engine::MainThreadQueue::getInstance()->drain();
-        DDGameGuide::destroyInstance();
-        DDGameTutorial::destroyInstance();
-        DDPlayMusic::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Clock::setMode(engine::Clock::Mode::Virtual);
-        engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::TextureCache::getInstance()->setMissingPolicy(engine::TextureCache::MissingPolicy::Strict);
-        RubbishBin::getInstance()->clearBin();
-        HttpPost::setBaseUrl(nullptr);
-        resetPlayerState();
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(m_savedRoot);
-        files->setSearchPaths(m_savedSearchPaths);
-        files->setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
 
     static void writeDatabase(const std::string& path, const char* sql) {
@@ -130,46 +65,6 @@ protected:
             "</plist>\n";
         std::ofstream(m_root + "/assets/" + base + ".plist") << plist;
     }
-
-    // The castle of the demo's level-5 lord, then the script; the runner's output.
-    std::string play(const std::string& text) {
-        HostOptions options;
-        options.fast = true;
-        options.resourceRoot = m_root + "/assets";
-        options.writablePath = m_root + "/writable";
-        std::ostringstream out;
-        HostRunner runner(out);
-        runner.setUp(options);
-        setGlobalText(g_szUserID, "20005");
-        engine::Director::getInstance()->runWithScene(CMyCastle::scene());
-        HostScript script;
-        std::string error;
-        EXPECT_TRUE(script.parse(text, error)) << error;
-        runner.run(script);
-        return out.str();
-    }
-
-    static std::vector<std::string> scenes(const std::string& out) {
-        std::vector<std::string> found;
-        std::istringstream lines(out);
-        for (std::string line; std::getline(lines, line);)
-            if (line.rfind("scene:", 0) == 0) found.push_back(line.substr(7));
-        return found;
-    }
-    // The text between two marks of the output.
-    static std::string between(const std::string& out, const std::string& from, const std::string& to) {
-        const size_t start = out.find(from);
-        if (start == std::string::npos) return std::string();
-        const size_t end = out.find(to, start + from.size());
-        return out.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    }
-
-    ScopedTestGameServer server{ScopedTestGameServer::fixture("demo.json")};
-    std::string m_root;
-
-private:
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedSearchPaths;
 };
 
 TEST_F(InfoTourTest, HelpAndTheEncyclopediaFromTheCastle) {
