@@ -26,18 +26,7 @@ StorageScreen::Look CStorageEquipment::look() const {
     return Look{"tag_Equipment_click.png", 70, {"tag_Gem.png", "tag_Item.png"}, {202, 334}, 15, 10, true, 0.2f};
 }
 
-PagedGrid::Layout CStorageEquipment::cardLayout() const {
-    PagedGrid::Layout layout;
-    layout.first = Point(135, 480);
-    layout.columnStep = 98;
-    layout.rowStep = 99;
-    layout.columns = 8;
-    layout.rows = 3;
-    layout.pageWidth = kPageWidth;
-    layout.pages = kPages;
-    layout.threshold = 20;
-    return layout;
-}
+PagedGrid::Layout CStorageEquipment::cardLayout() const { return bagLayout(Point(135, 480)); }
 
 bool CStorageEquipment::init() {
     m_bEquipmentDrag = true;

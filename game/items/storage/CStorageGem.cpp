@@ -27,18 +27,7 @@ StorageScreen::Look CStorageGem::look() const {
     return Look{"tag_Gem_click.png", 202, {"tag_Equipment.png", "tag_Item.png"}, {72, 334}, 20, 10, false, 0.4f};
 }
 
-PagedGrid::Layout CStorageGem::cardLayout() const {
-    PagedGrid::Layout layout;
-    layout.first = Point(97, 441);
-    layout.columnStep = 98;
-    layout.rowStep = 99;
-    layout.columns = 8;
-    layout.rows = 3;
-    layout.pageWidth = kPageWidth;
-    layout.pages = kPages;
-    layout.threshold = 20;
-    return layout;
-}
+PagedGrid::Layout CStorageGem::cardLayout() const { return bagLayout(Point(97, 441)); }
 
 void CStorageGem::makePopUp() {
     m_pPopUp = CGemInformation::create();

@@ -60,18 +60,7 @@ StorageScreen::Look CStorageItem::look() const {
     return Look{"tag_Item_click.png", 334, {"tag_Equipment.png", "tag_Gem.png"}, {72, 202}, 20, 20, false, 0.4f};
 }
 
-PagedGrid::Layout CStorageItem::cardLayout() const {
-    PagedGrid::Layout layout;
-    layout.first = Point(97, 441);
-    layout.columnStep = 98;
-    layout.rowStep = 99;
-    layout.columns = 8;
-    layout.rows = 3;
-    layout.pageWidth = kPageWidth;
-    layout.pages = kPages;
-    layout.threshold = 20;
-    return layout;
-}
+PagedGrid::Layout CStorageItem::cardLayout() const { return bagLayout(Point(97, 441)); }
 
 void CStorageItem::makePopUp() {
     m_pPopUp = CConsumableInformation::create();

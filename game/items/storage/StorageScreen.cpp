@@ -258,3 +258,16 @@ void StorageScreen::onTab(int tab) {
     RubbishBin::getInstance()->clearBin();
     switchTo(tab);
 }
+
+PagedGrid::Layout StorageScreen::bagLayout(const engine::Point& first) {
+    PagedGrid::Layout layout;
+    layout.first = first;
+    layout.columnStep = 98;
+    layout.rowStep = 99;
+    layout.columns = 8;
+    layout.rows = 3;
+    layout.pageWidth = kPageWidth;
+    layout.pages = kPages;
+    layout.threshold = 20;
+    return layout;
+}

@@ -76,6 +76,8 @@ protected:
     StorageScreen() = default;
     virtual Look look() const = 0;
     virtual PagedGrid::Layout cardLayout() const = 0;
+    // The bags' grid: 8 x 3 cards 98 by 99 apart, three pages, a 20-unit drag.
+    static PagedGrid::Layout bagLayout(const engine::Point& first);
     virtual const char* listPath() const = 0;
     virtual int listReply() const = 0;
     // Builds the cards of the list reply's data.
