@@ -12,6 +12,7 @@
 #include "engine/director/Director.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "game/battle/hero/HeroTD.h"
 #include "game/battle/skills/SkillActions.h"
 #include "game/battle/skills/skill_11.h"
 #include "game/battle/skills/skill_12.h"
@@ -118,6 +119,9 @@ protected:
     }
 
     int startHealth = 0;
+
+    // Range 3 (a square of 192), one second, 20 % or 20 attack, two hearts.
+    static gk_data::_class_Skill castRecord(long long id) { return record(id, 20, 3, 1, 20, 2); }
 
     void reachCastle() {
         Enemy* enemy = standing(kSoldier, SkillActions::castleSpot());
@@ -247,6 +251,213 @@ TEST_F(StratagemSkillsTest, EachSkillHitsForItsTimeAndRestoresAtItsEnd) {
         enemiesHeld.clear();
         frame();
     }
+}
+
+// Parking spot of each skill once its effect is over; the cast point for the
+// skills that stay where they were cast, the castle for skill 18.
+struct Over {
+    long long id;
+    Point at;
+};
+constexpr float kCastPoint = -1.0f;
+const Over kOver[] = {
+    {11, Point(1500, 960)},  {12, Point(1000, 700)},     {13, Point(kCastPoint, 0)}, {14, Point(1500, 960)},
+    {15, Point(1500, 960)},  {16, Point(kCastPoint, 0)}, {17, Point(1500, 960)},     {18, Point(880, 320)},
+    {19, Point(2000, 1500)}, {20, Point(kCastPoint, 0)},
+};
+
+TEST_F(StratagemSkillsTest, ACastDuringTheEffectEndsTheFirstAndLeavesTheBattleAsMeant) {
+    const Point first(600, 460);
+    const Point second(250, 620);
+    for (const Over& over : kOver) {
+        SCOPED_TRACE(over.id);
+        Skill* skill = addSkill(castRecord(over.id));
+        ASSERT_NE(skill, nullptr);
+        Enemy* walker = walking(kSoldier, 1);
+        // Inside both squares, out of the mine's reach.
+        Enemy* nearFirst = standing(kBoss, first + Point(0, 70));
+        Enemy* nearSecond = standing(kBoss, second + Point(0, 70));
+        const int health = battle->getBattleData().health;
+
+        skill->fireSkillTo(first);
+        runFor(0.5);
+        skill->setIsCD(false);  // the HUD's cooldown has run
+        skill->fireSkillTo(second);
+        runFor(7.5);
+
+        expectNothingLeft();
+        EXPECT_FALSE(skill->isEffectRunning());
+        EXPECT_EQ(skill->getPosition(), over.at.x == kCastPoint ? second : over.at);
+        EXPECT_EQ(walker->getEnemyState(), kEnemyAlive);
+        EXPECT_TRUE(walks(walker));
+        // Hearts of both casts arrived.
+        EXPECT_EQ(battle->getBattleData().health - health, over.id == 18 ? 4 : 0);
+        if (over.id == 17) {
+            EXPECT_EQ(nearFirst->getCurHp(), 900 - 20);
+            EXPECT_EQ(nearSecond->getCurHp(), 900 - 20);
+        }
+        if (over.id == 20) {
+            EXPECT_EQ(nearFirst->getCurHp(), 900 - 2 * 180);
+            EXPECT_EQ(walker->getCurHp(), 60 - 2 * 12);
+        }
+        if (over.id == 13) {
+            EXPECT_TRUE(static_cast<skill_13*>(skill)->isArmed());
+        }
+
+        skill->removeFromParentAndCleanup(true);
+        DataModel::getModel()->skills.clear();
+        for (const auto& enemy : enemiesHeld)
+            if (enemy->getEnemyState() != kEnemyDead) enemy->die(nullptr, Enemy::kKilled);
+        enemiesHeld.clear();
+        frame();
+    }
+}
+
+TEST_F(StratagemSkillsTest, ABattleEndingDuringTheEffectLeavesEveryUnitAsMeant) {
+    const int health = battle->getBattleData().health;
+    for (const Over& over : kOver) {
+        SCOPED_TRACE(over.id);
+        engine::RefPtr<GameLayer> layer(battle);
+        engine::RefPtr<Skill> skill(addSkill(castRecord(over.id)));
+        ASSERT_NE(skill.get(), nullptr);
+        Enemy* walker = walking(kSoldier, 1);
+        standing(kBoss, Point(600, 530));
+        engine::RefPtr<HeroTD> hero(battle->getHero());
+        skill->fireSkillTo(Point(600, 460));
+        // Skill 18's hearts are in flight after 3 s; the others are in the middle of their effect.
+        runFor(over.id == 18 ? 3.0 : 0.5);
+        const bool castleWasSafe = battle->getIsVisibleCastle();
+
+        engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        frames(3);
+        EXPECT_FALSE(skill->isRunning());
+        EXPECT_FALSE(skill->isEffectRunning());
+        EXPECT_FALSE(battle->getIsVisibleCastle());
+        EXPECT_EQ(castleWasSafe, over.id == 19);
+        EXPECT_EQ(battle->getBattleData().health, health);
+        for (const auto& enemy : enemiesHeld) {
+            EXPECT_FALSE(enemy->isHeld());
+            EXPECT_FALSE(enemy->isRunning());
+            EXPECT_EQ(enemy->numberOfRunningActions(), 0u);
+        }
+        EXPECT_FALSE(walks(walker));
+        if (hero) {
+            EXPECT_EQ(hero->numberOfRunningActions(), 0u);
+        }
+
+        // The battle, its skill, enemies and hero go; then a new battle for the next row.
+        hero = nullptr;
+        skill = nullptr;
+        enemiesHeld.clear();
+        battle = nullptr;
+        layer = nullptr;
+        frames(2);
+        battle = openLoadedBattle();
+        ASSERT_NE(battle, nullptr);
+    }
+}
+
+TEST_F(StratagemSkillsTest, TheFlowerFieldStrikesAnEnemyOnceAndANewEnemyAlways) {
+    Skill* skill = addSkill(record(17, 15, 2, 2));
+    Enemy* first = standing(kSoldier, Point(600, 440));
+    skill->fireSkillTo(Point(600, 460));
+    runFor(0.3);
+    ASSERT_EQ(first->getCurHp(), 45);
+    auto* flowers = static_cast<skill_17*>(skill);
+    EXPECT_TRUE(flowers->hasStruck(first));
+
+    // It dies and goes; a new enemy may take its memory, never its place in the list.
+    first->die(nullptr, Enemy::kKilled);
+    ASSERT_EQ(DataModel::getModel()->enemies.size(), 0u);
+    enemiesHeld.clear();
+    Enemy* second = standing(kSoldier, Point(600, 440));
+    EXPECT_FALSE(flowers->hasStruck(second));
+    runFor(0.3);
+    EXPECT_EQ(second->getCurHp(), 45);
+
+    // A second cast on the same crowd strikes only the newcomers.
+    runFor(1.5);
+    ASSERT_FALSE(skill->isEffectRunning());
+    Enemy* third = standing(kSoldier, Point(610, 450));
+    skill->setIsCD(false);
+    skill->fireSkillTo(Point(600, 460));
+    runFor(0.5);
+    EXPECT_EQ(second->getCurHp(), 45);
+    EXPECT_EQ(third->getCurHp(), 45);
+}
+
+TEST_F(StratagemSkillsTest, HeartsNeverWaitLessThanNothing) {
+    struct Case {
+        int i, n;
+        float wait;
+    };
+    const Case cases[] = {{1, 5, 0.0f},  {2, 5, 0.2f},  {5, 5, 0.8f},   {1, 10, 0.0f},
+                          {2, 10, 0.0f}, {3, 10, 0.1f}, {10, 10, 0.8f}, {1, 1, 0.8f}};
+    for (const Case& c : cases) EXPECT_NEAR(skill_18::heartWait(c.i, c.n), c.wait, 1e-6f) << c.i << "/" << c.n;
+
+    // Ten hearts: the first two leave together as the animation ends; all arrive.
+    Skill* skill = addSkill(record(18, 0, 0, 0, 0, 10));
+    const int health = battle->getBattleData().health;
+    skill->fireSkillTo(Point(300, 300));
+    auto moved = [this] {
+        int count = 0;
+        for (engine::Node* child : battle->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getTexture() && sprite->getTexture()->getKey() == "xin.png" &&
+                sprite->getPosition() != SkillActions::castleSpot())
+                ++count;
+        }
+        return count;
+    };
+    ASSERT_GT(framesUntil([&moved] { return moved() > 0; }, 200), 120);
+    EXPECT_EQ(moved(), 2);
+    runFor(0.05);
+    EXPECT_EQ(moved(), 2);
+    runFor(0.1);
+    EXPECT_EQ(moved(), 3);
+    runFor(5.0);
+    EXPECT_EQ(battle->getBattleData().health - health, 10);
+    EXPECT_EQ(pictures("xin.png"), 0);
+}
+
+TEST_F(StratagemSkillsTest, ASkillWithoutItsPictureDividesNothing) {
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    frames->removeSpriteFrameByName("DiaoHuLiShan_s_001.png");
+    frames->removeSpriteFrameByName("ShuShangKaiHua_r_1.png");
+    auto* back = static_cast<skill_11*>(addSkill(record(11, 0, 2, 1)));
+    auto* flowers = static_cast<skill_17*>(addSkill(record(17, 15, 2, 1)));
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(flowers, nullptr);
+    EXPECT_FLOAT_EQ(back->getEffectSprite()->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(flowers->getEffectSprite()->getScale(), 1.0f);
+    // With its picture (16 pixels wide) the sprite spans the square of 128.
+    addFrames("DiaoHuLiShan_s_%03d.png", 1, 1);
+    auto* withPicture = static_cast<skill_11*>(addSkill(record(11, 0, 2, 1)));
+    EXPECT_FLOAT_EQ(withPicture->getEffectSprite()->getScale(), 8.0f);
+    // Without it the cast still works.
+    Enemy* enemy = standing(kSoldier, Point(600, 440));
+    back->fireSkillTo(Point(600, 460));
+    runFor(0.3);
+    EXPECT_NEAR(enemy->getPositionX(), enemy->getPath()[1].x + 0.05f * 64.0f, 2.0f);
+}
+
+TEST(StratagemShares, AShareOfHealthStaysAWholeNumberWithinRange) {
+    struct Case {
+        int totalHp;
+        float ratio;
+        float share;
+    };
+    const Case cases[] = {
+        {60, 33.0f, 19.0f},
+        {900, 10.0f, 90.0f},
+        {40, 10.0f, 4.0f},
+        {60, 1e12f, static_cast<float>(INT_MAX)},
+        {60, -1e12f, static_cast<float>(INT_MIN)},
+        {60, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {60, std::numeric_limits<float>::infinity(), 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(SkillActions::shareOfHealth(c.totalHp, c.ratio), c.share) << c.totalHp << " " << c.ratio;
 }
 
 }  // namespace
