@@ -441,6 +441,32 @@ TEST_F(StratagemSkillsTest, ASkillWithoutItsPictureDividesNothing) {
     EXPECT_NEAR(enemy->getPositionX(), enemy->getPath()[1].x + 0.05f * 64.0f, 2.0f);
 }
 
+TEST_F(StratagemSkillsTest, ADyingEnemyIsNeitherSentBackNorLetGoIntoAWalk) {
+    Skill* back = addSkill(record(11, 0, 2, 2));
+    Skill* gate = addSkill(record(15, 0, 2, 1));
+    Enemy* sent = standing(kSoldier, Point(600, 440));
+    Enemy* heldThere = standing(kSoldier, Point(150, 440));
+    back->fireSkillTo(Point(600, 460));
+    gate->fireSkillTo(Point(150, 390));
+    // Killed just before the first send-back; its smoke still plays at the next ones.
+    runFor(0.2);
+    sent->takeDamage(1000.0f, sent, 0);
+    runFor(0.35);
+    EXPECT_EQ(sent->getPosition(), Point(600, 440));
+    EXPECT_FALSE(walks(sent));
+    ASSERT_TRUE(heldThere->isHeld());
+    // Killed while held, just before the gate opens (at about 2.05 s).
+    runFor(1.4);
+    heldThere->takeDamage(1000.0f, heldThere, 0);
+    runFor(0.3);
+    EXPECT_FALSE(heldThere->isHeld());
+    EXPECT_EQ(heldThere->getPosition(), Point(150, 440));
+    EXPECT_FALSE(walks(heldThere));
+    EXPECT_GT(framesUntil([] { return DataModel::getModel()->enemies.empty(); }, 120), 0);
+    EXPECT_EQ(sent->getEnemyState(), kEnemyDead);
+    EXPECT_EQ(heldThere->getEnemyState(), kEnemyDead);
+}
+
 TEST(StratagemShares, AShareOfHealthStaysAWholeNumberWithinRange) {
     struct Case {
         int totalHp;
