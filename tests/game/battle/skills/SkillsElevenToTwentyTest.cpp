@@ -327,6 +327,11 @@ TEST_F(StratagemSkillsTest, ABattleEndingDuringTheEffectLeavesEveryUnitAsMeant) 
         // Skill 18's hearts are in flight after 3 s; the others are in the middle of their effect.
         runFor(over.id == 18 ? 3.0 : 0.5);
         const bool castleWasSafe = battle->getIsVisibleCastle();
+        const bool timed = over.id == 11 || (over.id >= 15 && over.id <= 17) || over.id == 19 || over.id == 20;
+        EXPECT_EQ(skill->isEffectRunning(), timed);
+        if (over.id == 18) {
+            EXPECT_GT(pictures("xin.png"), 0);
+        }
 
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         frames(3);
@@ -335,6 +340,7 @@ TEST_F(StratagemSkillsTest, ABattleEndingDuringTheEffectLeavesEveryUnitAsMeant) 
         EXPECT_FALSE(battle->getIsVisibleCastle());
         EXPECT_EQ(castleWasSafe, over.id == 19);
         EXPECT_EQ(battle->getBattleData().health, health);
+        EXPECT_EQ(markers(skill_11::kMarkerTag) + markers(skill_16::kMarkerTag) + markers(skill_20::kMarkerTag), 0);
         for (const auto& enemy : enemiesHeld) {
             EXPECT_FALSE(enemy->isHeld());
             EXPECT_FALSE(enemy->isRunning());
