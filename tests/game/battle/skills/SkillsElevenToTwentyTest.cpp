@@ -473,6 +473,28 @@ TEST_F(StratagemSkillsTest, ADyingEnemyIsNeitherSentBackNorLetGoIntoAWalk) {
     EXPECT_EQ(heldThere->getEnemyState(), kEnemyDead);
 }
 
+TEST_F(StratagemSkillsTest, AStrikeFromAboveTakesOnlyItsOwnSmokeAway) {
+    // Another skill's smoke under the same tag.
+    engine::Node* otherSmoke = engine::Node::create();
+    battle->addChild(otherSmoke, 320, skill_12::kSmokeTag);
+    Skill* skill = addSkill(record(12, 0, 1, 0, 50));
+    Enemy* enemy = standing(kSoldier, Point(600, 440));
+    skill->fireSkillTo(Point(300, 445));
+    frames(2);
+    EXPECT_EQ(markers(skill_12::kSmokeTag), 2);
+    // A new drop before the first lands: one smoke, one strike, on the new point.
+    skill->setIsCD(false);
+    skill->fireSkillTo(Point(600, 445));
+    EXPECT_EQ(markers(skill_12::kSmokeTag), 2);
+    runFor(0.3);
+    EXPECT_EQ(markers(skill_12::kSmokeTag), 1);
+    EXPECT_EQ(battle->getChildByTag(skill_12::kSmokeTag), otherSmoke);
+    EXPECT_EQ(enemy->getCurHp(), 30);
+    runFor(4.0);
+    EXPECT_EQ(skill->getPosition(), skill_12::parkedAt());
+    EXPECT_EQ(enemy->getCurHp(), 30);
+}
+
 TEST(StratagemShares, AShareOfHealthStaysAWholeNumberWithinRange) {
     struct Case {
         int totalHp;
