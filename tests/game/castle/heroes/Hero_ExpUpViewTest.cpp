@@ -145,14 +145,14 @@ TEST_F(HeroExpUpTest, SlotButtonsStartAndStopOnePressAtATime) {
     Hero_ExpUpItem* idle = view->getSlot(1);
     Hero_ExpUpItem* running = view->getSlot(2);
 
+    net->push(reply("\"1\":[2,1000,500,7200],\"2\":[4,2000,1200,3599],\"3\":[8,5,3000,-1],\"4\":2,\"5\":[300,1200]",
+                    "200", "58"));
     idle->getButton()->activate();
     EXPECT_FALSE(idle->isReady());
     EXPECT_EQ(idle->getButton()->getSelectedIndex(), Hero_ExpUpItem::kButtonPressed);
     // A second press waits for the answer and keeps the picture.
     idle->getButton()->activate();
     EXPECT_EQ(idle->getButton()->getSelectedIndex(), Hero_ExpUpItem::kButtonPressed);
-    net->push(reply("\"1\":[2,1000,500,7200],\"2\":[4,2000,1200,3599],\"3\":[8,5,3000,-1],\"4\":2,\"5\":[300,1200]",
-                    "200", "58"));
     ASSERT_TRUE(flush());
     EXPECT_EQ(sent(), std::vector<std::string>{"/?ct=bring&ac=br&usersn=10001&type=1"});
     EXPECT_TRUE(idle->isReady());
