@@ -125,7 +125,7 @@ void Hero_ExpUpItem::updateView(int state) {
 
 void Hero_ExpUpItem::showState() {
     if (!m_pButton) return;
-    if (m_iState == kLocked || m_iState < kIdle) {
+    if (m_iState < kIdle) {
         m_pButton->setSelectedIndex(kButtonPressed);
         m_pButton->setEnabled(false);
         return;
@@ -171,7 +171,7 @@ void Hero_ExpUpItem::onCancle(Ref* object) {
     m_bReady = true;
     if (slotOf(object) != m_iSlot) return;
     stopCountdown();
-    if (m_pButton && m_iState != kLocked) m_pButton->setSelectedIndex(kButtonStart);
+    if (m_pButton && m_iState >= kIdle) m_pButton->setSelectedIndex(kButtonStart);
     if (m_pCountdownLabel) m_pCountdownLabel->setString("");
 }
 

@@ -249,6 +249,7 @@ void Hero_ExpUpView::Accelerate(Ref* /*sender*/) {
 }
 
 void Hero_ExpUpView::doAccelerate() {
+    if (!isRunning()) return;
     char path[kPathSize];
     std::snprintf(path, sizeof path, "/?ct=bring&ac=speed&usersn=%s", HttpPost::encodeQueryValue(g_szUserID).c_str());
     send(path);
@@ -323,7 +324,6 @@ void Hero_ExpUpView::applyTraining(const Json::Value& data) {
             numberAt(values, 3, state);
             slot = Hero_ExpUpItem::create(k, hours, state, cost, exp);
             slot->setPosition(kSlotPlaces[k - 1]);
-            ScreenLayout::halveOnSmallWindowInPixels({slot});
             addChild(slot, kSlotZ);
         } else {
             int state = slot->getState();

@@ -313,18 +313,25 @@ TEST_F(HeroExpUpTest, RemovedWhileSlotsCount) {
     ASSERT_TRUE(speedUpShown());
     sent();
 
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
-    frame();
+    // The view goes, the pop-up stays on the scene.
+    view->removeFromParentAndCleanup(true);
     run(2.0);
-    EXPECT_FALSE(speedUpShown());
-    EXPECT_EQ(centre->observerCount(), before);
-    for (int slot = 1; slot <= 3; ++slot) {
-        centre->postNotification(Hero_ExpUpItem::kGetCancel, engine::Integer::create(slot));
-        centre->postNotification(Hero_ExpUpItem::kGetStart, engine::Integer::create(slot));
-        centre->postNotification(Hero_ExpUpItem::kAskStart, engine::Integer::create(slot));
-        centre->postNotification(Hero_ExpUpItem::kAskCancel, engine::Integer::create(slot));
-    }
+    ASSERT_TRUE(speedUpShown());
+    auto postAll = [centre] {
+        for (int slot = 1; slot <= 3; ++slot) {
+            centre->postNotification(Hero_ExpUpItem::kGetCancel, engine::Integer::create(slot));
+            centre->postNotification(Hero_ExpUpItem::kGetStart, engine::Integer::create(slot));
+            centre->postNotification(Hero_ExpUpItem::kAskStart, engine::Integer::create(slot));
+            centre->postNotification(Hero_ExpUpItem::kAskCancel, engine::Integer::create(slot));
+        }
+    };
+    postAll();
+    // Its confirm reaches a view off the screen, which sends nothing; the
+    // pop-up lets go of it, and the view and its slots are gone.
     speedUp()->confirm(nullptr);
+    frame();
+    EXPECT_EQ(centre->observerCount(), before);
+    postAll();
     ASSERT_TRUE(flush());
     EXPECT_TRUE(sent().empty());
 
