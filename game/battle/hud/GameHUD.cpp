@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/actions/Animate.h"
+#include "engine/actions/CallFunc.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
@@ -120,10 +121,6 @@ void GameHUD::closedHUD() {
 GameHUD::~GameHUD() {
     if (s_instance == this) s_instance = nullptr;
     DataModel::getModel()->clearHUD(this);
-    // Leaving the battle leaves no fast-forward and no pause behind.
-    Director* director = Director::getInstance();
-    director->getScheduler()->setTimeScale(1.0f);
-    director->resume();
 }
 
 void GameHUD::onEnter() {
@@ -135,10 +132,15 @@ void GameHUD::onEnter() {
 }
 
 void GameHUD::onExit() {
+    Director* director = Director::getInstance();
     if (m_relayRegistered) {
-        Director::getInstance()->getTouchDispatcher()->removeDelegate(&m_moveRelay);
+        director->getTouchDispatcher()->removeDelegate(&m_moveRelay);
         m_relayRegistered = false;
     }
+    // Leaving the battle leaves no fast-forward and no pause behind, whoever
+    // still holds the HUD.
+    director->getScheduler()->setTimeScale(1.0f);
+    director->resume();
     Layer::onExit();
 }
 
@@ -575,7 +577,7 @@ void GameHUD::showSkillCD(int timerTag) {
         log("GameHUD::showSkillCD(%d): no skill there", timerTag);
         return;
     }
-    slot->cooldownTicks = 0;
+    slot->cooledSeconds = 0.0;
     slot->progress = 0.0f;
     if (slot->timer) slot->timer->setPercentage(0.0f);
     schedule(tickOf(n), kCooldownTick);
@@ -590,7 +592,7 @@ void GameHUD::cd3Update(float dt) { cooldownTick(3, dt); }
 void GameHUD::resetCooldown(int n) {
     SkillButton* slot = button(n);
     unschedule(tickOf(n));
-    slot->cooldownTicks = 0;
+    slot->cooledSeconds = 0.0;
     slot->progress = 0.0f;
     if (slot->timer) slot->timer->setPercentage(0.0f);
 }
@@ -610,11 +612,13 @@ void GameHUD::cooldownTick(int n, float dt) {
         return;
     }
     SkillButton* slot = button(n);
-    // progress += 100 / SkillDC / 10 each tick, counted in whole ticks.
-    ++slot->cooldownTicks;
+    // 100 / SkillDC / 10 percent a tick of 0.1 s: a tick counts the game time
+    // it covers, so the cooldown ends SkillDC seconds after the cast.
+    slot->cooledSeconds += static_cast<double>(dt);
     const double seconds = static_cast<double>(skill->getSkillDC());
-    const double ticksNeeded = seconds > 0.0 && std::isfinite(seconds) ? seconds * 10.0 : 0.0;
-    slot->progress = ticksNeeded > 0.0 ? static_cast<float>(100.0 * slot->cooldownTicks / ticksNeeded) : 100.0f;
+    const bool timed = seconds > 0.0 && std::isfinite(seconds);
+    slot->progress = timed ? static_cast<float>(100.0 * slot->cooledSeconds / seconds) : 100.0f;
+    if (timed && slot->cooledSeconds >= seconds - 1e-4) slot->progress = 100.0f;
     if (slot->progress >= 100.0f) {
         resetCooldown(n);
         skill->setIsCD(false);
@@ -704,12 +708,12 @@ void GameHUD::showGameOverScene(GAME_STATE state, GAME_STATE_STRUCT values) {
     result->gameOverAward(state != kGameLost, values);
     result->setScale(0.0f);
     addChild(result, kResultZ, kResultTag);
-    result->runAction(Sequence::create(ScaleTo::create(0.4f, 1.19f), ScaleTo::create(0.2f, 1.0f)));
-    scheduleOnce(schedule_selector(GameHUD::gameOverPrompt), 0.6f);
+    // The end prompt comes 0.6 s later, when the pop is over (a defeat then pauses).
+    result->runAction(Sequence::create(ScaleTo::create(0.4f, 1.19f), ScaleTo::create(0.2f, 1.0f),
+                                       CallFunc::create(this, callfunc_selector(GameHUD::gameOverPrompt))));
 }
 
 void GameHUD::battleRestarted() {
-    unschedule(schedule_selector(GameHUD::gameOverPrompt));
     if (Node* result = getChildByTag(kResultTag)) result->removeFromParentAndCleanup(true);
     m_outcome = kGameRunning;
     cancelSelection();
@@ -726,7 +730,7 @@ void GameHUD::showGuide(int dialog) {
     guide->showDialogBox(dialog);
 }
 
-void GameHUD::gameOverPrompt(float) {
+void GameHUD::gameOverPrompt() {
     if (m_outcome == kGameLost) {
         PauseGame();
         return;

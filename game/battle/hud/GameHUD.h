@@ -63,6 +63,7 @@ public:
 
     std::string getClassName() const override { return "GameHUD"; }
     void onEnter() override;
+    // Leaving the scene also sets the time scale back to 1 and resumes the director.
     void onExit() override;
 
     // Builds the buttons, labels, strip and skill buttons; skill source 1.
@@ -152,7 +153,7 @@ private:
         engine::Sprite* icon = nullptr;
         engine::ProgressTimer* timer = nullptr;
         engine::Sprite* flash = nullptr;
-        int cooldownTicks = 0;
+        double cooledSeconds = 0.0;
         float progress = 0.0f;
     };
 
@@ -177,7 +178,7 @@ private:
     void buildSkillButtons(engine::Node* skillLayer);
     symbolSprite* makeSymbol(int wave) const;
     void removeSymbols();
-    void gameOverPrompt(float dt);
+    void gameOverPrompt();
     void showGuide(int dialog);
     static bool guideOnScreen();
 
