@@ -10,6 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ProgressTimer.h"
+#include "game/battle/hud/SetingLayerTD.h"
 #include "game/battle/hud/symbolSprite.h"
 #include "game/battle/result/COverScene.h"
 #include "tests/game/battle/hud/HudFixture.h"
@@ -96,6 +97,41 @@ TEST_F(GameHUDTest, BuildsItsButtonsLabelsAndSkillButtonsOverTheLoadedBattle) {
     EXPECT_DOUBLE_EQ(shown->getUnitScale(), 0.25);
     EXPECT_FALSE(shown->getAimReticle()->isVisible());
     EXPECT_EQ(shown->getAimCircle()->getPosition(), Point(20000, 16000));
+}
+
+TEST_F(GameHUDTest, EveryPictureAndButtonAtHalfScaleOnAWindow320PixelsHigh) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(480, 320));
+    director->setContentScaleFactor(0.5f);
+    ASSERT_NE(openHudBattle(), nullptr);
+    std::vector<engine::Node*> halved = {hud()->getFastForwardToggle(), hud()->getPauseToggle(),
+                                         hud()->getSettingsButton(),    hud()->getSelectionMarker(),
+                                         hud()->getAimCircle(),         hud()->getAimReticle()};
+    for (int n = 1; n <= 3; ++n) {
+        halved.push_back(hud()->getSkillIcon(n));
+        halved.push_back(hud()->getCooldownTimer(n));
+        halved.push_back(hud()->getReadyFlash(n));
+    }
+    for (symbolSprite* symbol : hud()->getSymbols()) halved.push_back(symbol);
+    for (engine::Node* node : halved) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->getScale(), 0.5f) << node->getClassName();
+    }
+    // Positions stay in the design frame, and the circle keeps its size on
+    // the half-size art: 128 pixels wide, a divisor of 2, half scale.
+    EXPECT_EQ(hud()->getSkillIcon(1)->getPosition(), Point(916, 320));
+    EXPECT_DOUBLE_EQ(hud()->getUnitScale(), 0.25);
+
+    press(hud()->getSettingsButton());
+    SetingLayerTD* options = hud()->getOptionsLayer();
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->getBackground()->getScale(), 1.0f);
+    for (engine::Node* item :
+         std::vector<engine::Node*>{options->getResumeButton(), options->getEffectToggle(), options->getMusicToggle(),
+                                    options->getRestartButton(), options->getStageMenuButton()})
+        EXPECT_EQ(item->getScale(), 0.5f);
+    press(options->getMusicToggle());
+    EXPECT_FALSE(DDPlayMusic::getIntance()->isMusicOn());
 }
 
 // Each step: where the touch goes, then the selection seen afterwards.

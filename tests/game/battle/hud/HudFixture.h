@@ -99,6 +99,10 @@ protected:
     static void began(const engine::Point& point) { hud()->ccTouchesBegan(touchAt(point)); }
     static void moved(const engine::Point& point) { hud()->ccTouchesMoved(touchAt(point)); }
     static void ended(const engine::Point& point) { hud()->ccTouchesEnded(touchAt(point)); }
+    static void press(engine::Node* item) {
+        ASSERT_NE(item, nullptr);
+        engine::Director::getInstance()->injectTapAt(item->getPosition());
+    }
     // Touch the icon of the button and lift: the skill is selected and armed.
     static void arm(int button) {
         began(iconPoint(button));

@@ -62,10 +62,6 @@ protected:
         EXPECT_NE(options, nullptr);
         return options && options->getParent() == hud() ? options : nullptr;
     }
-    static void press(engine::MenuItem* item) {
-        ASSERT_NE(item, nullptr);
-        engine::Director::getInstance()->injectTapAt(item->getPosition());
-    }
     static bool optionsOpen() { return hud()->getOptionsLayer() && hud()->getOptionsLayer()->getParent(); }
 
     std::vector<std::pair<int, int>> storedSwitches() const {
