@@ -194,6 +194,33 @@ TEST_F(GameHUDTest, SkillIsSelectedCancelledArmedAndFiredOnlyOnARoadTile) {
     EXPECT_TRUE(hud()->isTouchToSkill(iconPoint(3)));
 }
 
+TEST_F(GameHUDTest, ACastOnASkillStillCoolingCountsNothingAndKeepsItsCooldown) {
+    GameLayer* battle = openHudBattle();
+    ASSERT_NE(battle, nullptr);
+    arm(1);
+    ended(roadPoint());
+    seconds(1.0);
+    const float progress = hud()->getCooldownProgress(1);
+    ASSERT_GT(progress, 0.0f);
+    // As if the icon had been taken before its first tick.
+    arm(1);
+    ended(roadPoint());
+    EXPECT_EQ(battle->getSkillsUsed(), 1);
+    EXPECT_EQ(hud()->getSelectedSkillTag(), 0);
+    EXPECT_EQ(hud()->getCooldownProgress(1), progress);
+    frames(7);
+    EXPECT_GT(hud()->getCooldownProgress(1), progress);
+}
+
+TEST_F(GameHUDTest, AnAimPictureNarrowerThanTwoTilesDividesNothing) {
+    // No aim frames: empty pictures of width 0.
+    ASSERT_NE(openLoadedBattle(), nullptr);
+    EXPECT_DOUBLE_EQ(hud()->getUnitScale(), 1.0);
+    arm(1);
+    moved(roadPoint());
+    EXPECT_FLOAT_EQ(hud()->getAimCircle()->getScale(), 192.0f / 16.0f);
+}
+
 TEST_F(GameHUDTest, AimShowsTheRangeOnTheRoadOnlyAndParksWhenTheTouchEnds) {
     ASSERT_NE(openHudBattle(), nullptr);
     const Point grass = grassPoint();
