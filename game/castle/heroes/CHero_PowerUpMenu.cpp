@@ -213,7 +213,7 @@ void CHero_PowerUpMenu::onRequestCompleted(Node* /*node*/, HttpResponse* respons
         if (read) HttpPost::processError(id, code);
         if (!known) return;
         // No request of this screen stays out for ever.
-        if (sent.kind == Request::HeroList && !read) {
+        if (sent.kind == Request::HeroList && !read && isRunning()) {
             if (sent.retries < kInfoRetries) {
                 sendHeroList(sent.retries + 1);
             } else {

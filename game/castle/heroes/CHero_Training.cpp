@@ -300,7 +300,7 @@ void CHero_Training::onRequestCompleted(Node* /*node*/, HttpResponse* response) 
     int code = 0;
     int id = 0;
     if (!text || !HttpPost::readEnvelope(text, root, code, id)) {
-        if (known && sent.kind == Request::HeroList) {
+        if (known && sent.kind == Request::HeroList && isRunning()) {
             if (sent.retries < kInfoRetries) {
                 sendHeroList(sent.retries + 1);
             } else {

@@ -241,6 +241,8 @@ void CPK_HeroUpgrade::sendInfo(Request kind, int retries) {
 }
 
 void CPK_HeroUpgrade::retryInfo(const Sent& sent) {
+    // A screen that has left asks no more.
+    if (!isRunning()) return;
     if (sent.retries >= kInfoRetries) {
         log("CPK_HeroUpgrade: no answer to the hero info after %d tries", sent.retries + 1);
         return;

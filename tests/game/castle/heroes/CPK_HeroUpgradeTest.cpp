@@ -211,7 +211,7 @@ TEST_F(CPK_HeroUpgradeTest, TheHeroListIsAskedForAgainABoundedNumberOfTimes) {
 
 TEST_F(CPK_HeroUpgradeTest, TabsFollowTheLordLevel) {
     g_iPlayerLevel = 3;
-    CPK_HeroUpgrade* low = show(CPK_HeroUpgrade::create());
+    CPK_HeroUpgrade* low = CPK_HeroUpgrade::create();
     EXPECT_NE(low->getTabRow()->getButton(HeroTabRow::kEquipment), nullptr);
     EXPECT_EQ(low->getTabRow()->getButton(HeroTabRow::kExperience), nullptr);
     EXPECT_EQ(low->getTabRow()->getButton(HeroTabRow::kTraining), nullptr);
