@@ -10,6 +10,8 @@
 #include "game/castle/heroes/CPK_HeroUpgrade.h"
 #include "game/castle/heroes/CSkill.h"
 #include "game/castle/heroes/CSkillInformation.h"
+#include "game/ui/guides/DDGameGuide.h"
+#include "game/ui/guides/DDGameTutorial.h"
 #include "game/ui/widgets/HeroTabRow.h"
 #include "tests/game/castle/heroes/HeroesFixture.h"
 
@@ -32,6 +34,11 @@ protected:
         return screen;
     }
     static std::string text(engine::LabelTTF* label) { return label ? label->getString() : "<none>"; }
+    static int guideOn(engine::Node* node) {
+        for (engine::Node* child : node->getChildren())
+            if (auto* guide = dynamic_cast<DDGameGuide*>(child)) return guide->getEntryNumber();
+        return 0;
+    }
 };
 
 TEST_F(CPK_HeroUpgradeTest, DerivedBattleValues) {
@@ -207,6 +214,45 @@ TEST_F(CPK_HeroUpgradeTest, TheHeroListIsAskedForAgainABoundedNumberOfTimes) {
     EXPECT_EQ(text(screen->getNameLabel()), "");
     screen->upgrade();
     EXPECT_TRUE(screen->isReady());
+}
+
+TEST_F(CPK_HeroUpgradeTest, TutorialGuidesOfTheFirstLevelUps) {
+    using T = DDGameTutorial;
+    struct Case {
+        int lord;
+        int newLevel;
+        int onArrival;  // guide entries, 0 for none
+        int afterLevelUp;
+        int flag;  // of the step at the end
+    };
+    const Case cases[] = {
+        {2, 2, 8, 29, T::kFlagPending}, {2, 3, 8, 30, T::kFlagPending},
+        {2, 4, 8, 39, T::kFlagDone},    {3, 3, 0, 0, T::kFlagDone},  // done on arrival above level 2
+        {5, 4, 0, 0, T::kFlagDone},
+    };
+    writeGuideScript({8, 29, 30, 39});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lord << " " << c.newLevel);
+        setTutorialFlags({{T::kHeroUpgrade, T::kFlagPending}});
+        DDGameGuide::destroyInstance();
+        g_iPlayerLevel = c.lord;
+        reply(29, heroList({"501,7469,1,t,1,1,1,1,1,0,0,0,0,0,10"}));
+        reply(25, R"({"exp":100,"max_exp":100})");
+        CPK_HeroUpgrade* screen = show(CPK_HeroUpgrade::create());
+        ASSERT_TRUE(flush());
+        ASSERT_TRUE(flush());
+        EXPECT_EQ(guideOn(screen), c.onArrival);
+        DDGameGuide::destroyInstance();
+        reply(26, "\"" + std::to_string(c.newLevel) + ",1,1,1,1,1,10\"");
+        screen->upgrade();
+        ASSERT_TRUE(flush());
+        run(0.7);
+        EXPECT_TRUE(screen->isReady());
+        EXPECT_EQ(guideOn(screen), c.afterLevelUp);
+        EXPECT_EQ(T::getIntance()->m_mapTutorial[T::kHeroUpgrade], c.flag);
+        DDGameGuide::destroyInstance();
+        sent();
+    }
 }
 
 TEST_F(CPK_HeroUpgradeTest, TabsFollowTheLordLevel) {

@@ -4,8 +4,13 @@
 
 #include <string>
 
+#include <functional>
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Layer.h"
+
+#include "game/castle/heroes/CHero_PowerUpMenu.h"
+#include "game/castle/heroes/CHero_Training.h"
+#include "game/castle/heroes/CPK_HeroUpgrade.h"
 #include "game/castle/heroes/HeroColumnList.h"
 #include "game/castle/heroes/IntensifyHeroList.h"
 #include "game/core/records/JsonField.h"
@@ -107,6 +112,24 @@ TEST_F(HeroColumnListTest, PlacesTwoColumnsAndDragsOnlyPastEightHeroes) {
         EXPECT_EQ(screen->getChildren().size(), 1u) << "only the selection frame stays";
         EXPECT_EQ(list.selected(), -1);
         screen->removeFromParentAndCleanup(true);
+    }
+}
+
+TEST_F(HeroColumnListTest, EveryHeroScreenAsksForItsListABoundedNumberOfTimes) {
+    struct Case {
+        const char* screen;
+        std::function<engine::Layer*()> make;
+    };
+    const Case cases[] = {
+        {"upgrade", [] { return CPK_HeroUpgrade::create(); }},
+        {"training", [] { return CHero_Training::create(); }},
+        {"re-roll", [] { return CHero_PowerUpMenu::create(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        show(c.make());
+        for (int i = 0; i < 6; ++i) ASSERT_TRUE(flush());
+        EXPECT_EQ(sent(), std::vector<std::string>(4, "/?ct=info&ac=intensify&usersn=10001"));
     }
 }
 
