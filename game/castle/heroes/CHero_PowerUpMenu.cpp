@@ -289,7 +289,11 @@ void CHero_PowerUpMenu::onProposal(const Json::Value& root, const Sent& sent) {
     // Compared with the hero the wash was for, whichever is selected now.
     const CHero& hero = *m_heroes[static_cast<size_t>(index)];
     const std::vector<std::string> fields = splitCommas(ItemString::cutAtCharBoundary(text, 255));
-    if (fields.size() < 6) log("CHero_PowerUpMenu: short proposal \"%s\"", text.c_str());
+    if (fields.size() < 6) {
+        log("CHero_PowerUpMenu: short proposal \"%s\" not shown", text.c_str());
+        m_bReady = true;
+        return;
+    }
     static const std::string kEmpty;
     auto field = [&](size_t i) -> const std::string& { return i < fields.size() ? fields[i] : kEmpty; };
     // Order of the reply: attack, defence, health, hit, dodge, grade value.

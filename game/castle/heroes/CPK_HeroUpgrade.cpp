@@ -371,17 +371,21 @@ void CPK_HeroUpgrade::onLevelUp(const Json::Value& root, const Sent& sent) {
         return;
     }
     HeroGrade_Structrue& entry = *m_heroes[static_cast<size_t>(index)];
+    // Level, attack, defence, health, hit, dodge, next level's experience.
     int values[7] = {};
+    int count = 0;
     size_t start = 0;
-    for (int i = 0; i < 7; ++i) {
+    while (count < 7) {
         const size_t comma = text.find(',', start);
-        values[i] =
+        values[count++] =
             ItemString::toInt(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) {
-            if (i < 6) log("CPK_HeroUpgrade: short level-up reply \"%s\"", text.c_str());
-            break;
-        }
+        if (comma == std::string::npos) break;
         start = comma + 1;
+    }
+    if (count < 7) {
+        log("CPK_HeroUpgrade: short level-up reply \"%s\" not applied", text.c_str());
+        m_bReady = true;
+        return;
     }
     DDPlayMusic::getIntance()->playMenuMusic(7);
     m_fPool -= static_cast<float>(entry.m_iNeedExp);

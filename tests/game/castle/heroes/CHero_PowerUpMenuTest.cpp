@@ -139,6 +139,17 @@ TEST_F(CHero_PowerUpMenuTest, LostRepliesLeaveTheButtonsUsable) {
     ASSERT_TRUE(flush());
     EXPECT_TRUE(screen->isDeciding()) << "save or keep can be pressed again";
     EXPECT_EQ(screen->heroes()[0]->m_iAttack, 100);
+    screen->cancle();
+    run(0.3);
+
+    // A short proposal is not offered.
+    reply(27, "\"88,200\"");
+    screen->powerUp();
+    ASSERT_TRUE(flush());
+    EXPECT_TRUE(screen->isReady());
+    EXPECT_TRUE(screen->getWashMenu()->isVisible());
+    EXPECT_FALSE(screen->getSaveMenu()->isVisible());
+    EXPECT_EQ(text(screen->getProposedLabel(CHero_PowerUpMenu::kAttack)), "");
 }
 
 }  // namespace

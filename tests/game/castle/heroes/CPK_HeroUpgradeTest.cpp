@@ -173,8 +173,14 @@ TEST_F(CPK_HeroUpgradeTest, CapRefusalLostAndFailedRepliesLeaveTheButtonUsable) 
     screen->upgrade();
     ASSERT_TRUE(flush());
     EXPECT_TRUE(screen->isReady()) << "a server error";
+    reply(26, "\"13,110\"");
+    screen->upgrade();
+    ASSERT_TRUE(flush());
+    EXPECT_TRUE(screen->isReady()) << "a short reply";
     EXPECT_EQ(screen->heroes()[0]->m_pHero->m_iLevel, 12);
-    EXPECT_EQ(sent().size(), 3u);
+    EXPECT_EQ(screen->heroes()[0]->m_pHero->m_iAttack, 100);
+    EXPECT_EQ(screen->getPool(), 500.0f);
+    EXPECT_EQ(sent().size(), 4u);
 
     // Lord level 4, hero level 12: the dialog opens without a request.
     g_iPlayerLevel = 4;
