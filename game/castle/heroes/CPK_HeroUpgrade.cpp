@@ -418,9 +418,13 @@ void CPK_HeroUpgrade::markUpgradeTutorialDone() {
 
 void CPK_HeroUpgrade::derivedValues(const CHero& hero, float out[3]) {
     out[0] = static_cast<float>(hero.m_iAttack) * 0.8f;
-    out[1] = (static_cast<float>(hero.m_iHealth + hero.m_iDefence) / 31360.0f + 0.24f) * 100.0f;
-    out[2] = static_cast<float>(
-        (static_cast<double>(static_cast<float>(hero.m_iDodge + hero.m_iHit) / 18000.0f) + 0.1) * 100.0);
+    // Each value is a float before it is added, so no sum overflows.
+    const float health = static_cast<float>(hero.m_iHealth);
+    const float defence = static_cast<float>(hero.m_iDefence);
+    const float dodge = static_cast<float>(hero.m_iDodge);
+    const float hit = static_cast<float>(hero.m_iHit);
+    out[1] = ((health + defence) / 31360.0f + 0.24f) * 100.0f;
+    out[2] = static_cast<float>((static_cast<double>((dodge + hit) / 18000.0f) + 0.1) * 100.0);
 }
 
 LabelTTF* CPK_HeroUpgrade::getValueLabel(int label) const {
@@ -453,7 +457,7 @@ void CPK_HeroUpgrade::updateHero(int index) {
 
 CPK_HeroUpgrade::Decision CPK_HeroUpgrade::decide(float pool, float needed, int heroLevel, int lordLevel) {
     if (pool > needed && heroLevel <= kTopLevel - 1) {
-        if (lordLevel <= 1 || heroLevel < 3 * lordLevel) return Decision::Send;
+        if (lordLevel <= 1 || heroLevel < 3LL * lordLevel) return Decision::Send;
         return Decision::LordCap;
     }
     if (pool < needed) return Decision::PoolShort;

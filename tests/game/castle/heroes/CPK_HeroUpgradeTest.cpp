@@ -52,6 +52,8 @@ TEST_F(CPK_HeroUpgradeTest, DerivedBattleValues) {
         {100, 5000, 2840, 900, 900, "+80.00", "+49.0%", "+20.0%"},
         {0, 0, 0, 0, 0, "+0.00", "+24.0%", "+10.0%"},
         {333, 1000, 568, 45, 45, "+266.40", "+29.0%", "+10.5%"},
+        // Sums past the int range.
+        {0, 2147483647, 2147483647, 2147483647, 2147483647, "+0.00", "+13695709.0%", "+23860940.0%"},
     };
     reply(25, R"({"exp":0,"max_exp":0})");
     CPK_HeroUpgrade* screen = show(CPK_HeroUpgrade::create());
@@ -85,8 +87,8 @@ TEST_F(CPK_HeroUpgradeTest, UpgradeDecision) {
         {500, 300, 98, 40, Decision::Send},     // the last level-up
         {500, 300, 99, 40, Decision::Nothing},  // level 99
         {300, 300, 10, 40, Decision::Nothing},  // the pool just equal
-        {299, 300, 10, 40, Decision::PoolShort}, {0, 300, 10, 40, Decision::PoolShort},  // an empty pool
-        {0, 0, 10, 40, Decision::Nothing},
+        {299, 300, 10, 40, Decision::PoolShort}, {0, 300, 10, 40, Decision::PoolShort},       // an empty pool
+        {0, 0, 10, 40, Decision::Nothing},       {500, 300, 50, 2147483647, Decision::Send},  // no overflow of the cap
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pool << " " << c.needed << " " << c.heroLevel << " " << c.lordLevel);
