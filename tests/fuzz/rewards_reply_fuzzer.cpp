@@ -110,15 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         scene->addChild(list);
         list->setData(0);
         const std::string first = data[0] % 6 == 4 ? body : std::string(kLevels);
-        deliver(list, &PlayerLvReward_Scene::onRequestCompleted, "/?ct=reward&ac=lvlist&usersn=10001", first,
-                succeed);
+        deliver(list, &PlayerLvReward_Scene::onRequestCompleted, "/?ct=reward&ac=lvlist&usersn=10001", first, succeed);
         if (data[0] % 6 == 5 && list->getTable()) {
             if (auto* row = dynamic_cast<PlayerLvReward_Cell*>(list->getTable()->getTableView()->cellAtIndex(0))) {
                 row->collectReward(nullptr);
                 row->highlight();
                 row->unHighlight();
-                deliver(row, &PlayerLvReward_Cell::onRequestCompleted, "/?ct=reward&ac=receive&usersn=10001&lv=5",
-                        body, succeed);
+                deliver(row, &PlayerLvReward_Cell::onRequestCompleted, "/?ct=reward&ac=receive&usersn=10001&lv=5", body,
+                        succeed);
             }
         }
         list->closeLayer(nullptr);
