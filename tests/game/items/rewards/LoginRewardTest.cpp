@@ -6,6 +6,7 @@
 #include "engine/nodes/Sprite.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/items/rewards/LoginReward_Scene.h"
+#include "game/items/rewards/PlayerLvReward_Scene.h"
 #include "game/items/rewards/RewardItem.h"
 #include "tests/game/items/rewards/SignInAndLevelFixture.h"
 
@@ -139,6 +140,51 @@ TEST_F(LoginRewardTest, TheAddADayButtonExistsOnlyInTestBuilds) {
         EXPECT_EQ(board1->getAddDayButton(), nullptr);
         EXPECT_EQ(sentCount("ct=test"), 0u);
         EXPECT_EQ(board1->cells().front(), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Both pop-ups over the castle take every touch: a tap on a building under
+// them does nothing, their own buttons still work.
+TEST_F(LoginRewardTest, ThePopUpsKeepTouchesFromTheCastleBehind) {
+    serve();
+    struct Case {
+        const char* name;
+        void (CMyCastle::*open)(engine::Ref*);
+        size_t children;  // days or rows built from "rewards.json"
+    };
+    const Case cases[] = {{"sign-in", &CMyCastle::openLoginRewardMenu, 7},
+                          {"level rewards", &CMyCastle::openLevelUpRewardMenu, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMyCastle* castle = castleWith(2, 2);
+        (castle->*c.open)(nullptr);
+        engine::Node* popUp = castle->getChildren().back();
+        ASSERT_TRUE(answered());
+        if (auto* board = dynamic_cast<LoginReward_Scene*>(popUp)) {
+            EXPECT_EQ(board->cells().size(), c.children);
+            EXPECT_EQ(g_iLoginReward, 2);
+        } else if (auto* list = dynamic_cast<PlayerLvReward_Scene*>(popUp)) {
+            EXPECT_EQ(list->recordCount(), c.children);
+            EXPECT_EQ(g_iLevelReward, 2);
+        } else {
+            FAIL() << "no pop-up on top";
+        }
+        clearSounds();
+        engine::MenuItem* campaign = castle->getBuilding(102);  // storage
+        ASSERT_NE(campaign, nullptr);
+        tap(campaign->convertToWorldSpace(
+            engine::Point(campaign->getContentSize().width / 2, campaign->getContentSize().height / 2)));
+        run(1.0);
+        EXPECT_EQ(buttonSounds(), 0);
+        EXPECT_EQ(runningScreen(), "CMyCastle");
+        // The close button at (783,545) works.
+        tap(Point(783, 545));
+        EXPECT_EQ(popUp->getParent(), nullptr);
+        EXPECT_EQ(buttonSounds(), 1);
     }
 }
 

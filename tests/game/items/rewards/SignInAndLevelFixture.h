@@ -27,18 +27,21 @@ protected:
         m_server.reset();
     }
 
-    // The rules as JSON text (an array of rules).
-    void serve(const std::string& rules) {
+    // The rules as JSON text (an array of rules); empty: those of
+    // "rewards.json".
+    void serve(const std::string& rules = "") {
         testserver::Scenario scenario;
         std::string error;
-        ASSERT_TRUE(testserver::Scenario::parse(rules, scenario, &error)) << error;
+        if (!rules.empty()) {
+            ASSERT_TRUE(testserver::Scenario::parse(rules, scenario, &error)) << error;
+        }
         if (!m_server) {
             m_server = std::make_unique<testserver::ScopedTestGameServer>(
                 testserver::ScopedTestGameServer::fixture("rewards.json"));
             useNetwork(m_server->baseUrl() + kSettle);
             HttpPost::setBaseUrl(m_server->baseUrl().c_str());
         }
-        m_server->server().setScenario(scenario);
+        if (!rules.empty()) m_server->server().setScenario(scenario);
     }
 
     // A castle whose reminders run for these counts of days and milestones.
