@@ -157,6 +157,7 @@ TEST_F(LevelRewardTest, AMilestoneIsCollectedOnlyWhenTheServerSaysSo) {
     EXPECT_EQ(g_iYuanBao, 500);
     EXPECT_EQ(g_iLevelReward, 1);
 
+    engine::RefPtr<PlayerLvReward_Scene> closed(list);
     list->closeLayer(nullptr);
     EXPECT_EQ(list->getParent(), nullptr);
     EXPECT_TRUE(wobbling(castle)) << "one milestone is still open";

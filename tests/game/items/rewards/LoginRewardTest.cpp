@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "game/core/app/GameGlobals.h"
@@ -80,6 +81,7 @@ TEST_F(LoginRewardTest, DaysAreLaidOutAndCollectedOneByOneUntilTheReminderStops)
     EXPECT_TRUE(messageShown("获得1个金色宝箱"));
     EXPECT_EQ(g_iLoginReward, 1);
 
+    engine::RefPtr<LoginReward_Scene> closed(board1);
     board1->closeLayer(nullptr);
     EXPECT_EQ(board1->getParent(), nullptr);
     EXPECT_NE(castle->getLoginGlow(), nullptr) << "one day is still open";
@@ -182,6 +184,7 @@ TEST_F(LoginRewardTest, ThePopUpsKeepTouchesFromTheCastleBehind) {
         EXPECT_EQ(buttonSounds(), 0);
         EXPECT_EQ(runningScreen(), "CMyCastle");
         // The close button at (783,545) works.
+        engine::RefPtr<engine::Node> closed(popUp);
         tap(Point(783, 545));
         EXPECT_EQ(popUp->getParent(), nullptr);
         EXPECT_EQ(buttonSounds(), 1);
