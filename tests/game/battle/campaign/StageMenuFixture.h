@@ -80,6 +80,22 @@ protected:
         return paths;
     }
 
+    // Hands over every reply of the requests sent so far and of the
+    // requests those replies send, without running frames, then runs one.
+    static bool deliver() {
+        engine::HttpClient* client = engine::HttpClient::getInstance();
+        engine::MainThreadQueue* queue = engine::MainThreadQueue::getInstance();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            queue->drain();
+            if (client->transfersInFlight() == 0) break;
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        frame();
+        return true;
+    }
+
     bool sent(const std::string& path) {
         for (const std::string& p : sentPaths())
             if (p == path) return true;
