@@ -395,3 +395,22 @@ TEST_F(HeroLineupTest, AHeroCardKeepsItsOwnCopyAndValues) {
 }
 
 }  // namespace stagemenutest
+
+namespace stagemenutest {
+
+TEST_F(HeroLineupTest, TheFirstLineupMarksItsTutorialStepDone) {
+    for (int level : {2, 5}) {
+        SCOPED_TRACE(level);
+        g_iPlayerLevel = level;
+        DDGameTutorial::getIntance()->m_mapTutorial[DDGameTutorial::kFirstHeroSeting] = DDGameTutorial::kFlagPending;
+        testsupport::LogCapture log;
+        CHeroSetingScene* lineup = openLineup();
+        ASSERT_NE(lineup, nullptr);
+        EXPECT_EQ(DDGameTutorial::getIntance()->m_mapTutorial[DDGameTutorial::kFirstHeroSeting],
+                  DDGameTutorial::kFlagDone);
+        // Dialog 14 is asked for only up to lord level 2 (this guide script has none).
+        EXPECT_EQ(log.contains("guide entry missing: G14"), level <= 2);
+    }
+}
+
+}  // namespace stagemenutest

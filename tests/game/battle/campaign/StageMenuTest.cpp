@@ -523,4 +523,18 @@ TEST_F(StageMenuTest, OtherRepliesAndBadTextChangeNothing) {
     EXPECT_EQ(BaseAttributes::sharedBaseAttributes()->getLevelRecord()->lv, 1);
 }
 
+TEST_F(StageMenuTest, TheFirstBattleTutorialOpensItsGuideOnTheStageMenu) {
+    g_iPlayerLevel = 1;
+    DDGameTutorial::getIntance()->m_mapTutorial[DDGameTutorial::kFirstTD] = DDGameTutorial::kFlagPending;
+    StageMenu* menu = openStages(1);
+    ASSERT_NE(menu, nullptr);
+    menu->showRecv(stageReply(R"({"diff_1":1})").c_str());
+    DDGameGuide* guide = nullptr;
+    for (engine::Node* child : menu->getChildren())
+        if (auto* found = dynamic_cast<DDGameGuide*>(child)) guide = found;
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->getZOrder(), DDGameGuide::kZOrder);
+    EXPECT_EQ(guide->getPosition(), Point(0, 0));
+}
+
 }  // namespace stagemenutest
