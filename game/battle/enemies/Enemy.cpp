@@ -236,8 +236,10 @@ void Enemy::FollowPathMove() {
         log("Enemy %d: speed %g, it does not walk", m_enemyID, static_cast<double>(m_moveSpeed));
         return;
     }
-    runAction(
-        Sequence::create(MoveTo::create(duration, to), CallFuncN::create(this, callfuncN_selector(Enemy::FollowPath))));
+    Action* leg =
+        Sequence::create(MoveTo::create(duration, to), CallFuncN::create(this, callfuncN_selector(Enemy::FollowPath)));
+    leg->setTag(kFirstLegTag);
+    runAction(leg);
 }
 
 void Enemy::FollowPath(Node*) {
@@ -274,6 +276,11 @@ void Enemy::moveToback(Node*) {
     const Point to = getPrevWaypoint()->getPosition();
     setCurWaypoint(m_curWaypoint - 1);
     runLeg(to, callfuncN_selector(Enemy::moveToback), true);
+}
+
+void Enemy::stopWalking() {
+    stopActionByTag(kWalkActionTag);
+    stopActionByTag(kFirstLegTag);
 }
 
 void Enemy::normalAnimation(Direction direction) {

@@ -24,6 +24,8 @@ class Enemy : public engine::Node, public TdListenSrc {
 public:
     // Action tags: the walk (a Speed around the leg) and the body's walking animation.
     static constexpr int kWalkActionTag = 1125;
+    // The first leg of a walk forward (not wrapped in the speed factor).
+    static constexpr int kFirstLegTag = 1126;
     static constexpr int kBodyAnimationTag = 2;
     static constexpr size_t kTextureLength = 49;
     // Send-back skill: how many points an enemy is sent back.
@@ -96,6 +98,8 @@ public:
     void setTurnBackToWaypoint(int n) { m_turnBackTarget = n; }
     int getTurnBackTarget() const { return m_turnBackTarget; }
     void normalAnimation(Direction direction);
+    // Stops the leg under way, whichever it is (the first one included).
+    void stopWalking();
 
     void lockToHero();
     void unlockToHero();
@@ -187,6 +191,7 @@ public:
 
     engine::Sprite* getBody() const { return m_body; }
     engine::Sprite* getHealthBar() const { return m_healthBar; }
+    engine::Sprite* getHealthBack() const { return m_healthBack; }
     engine::Sprite* getTargetMarker() const { return m_targetMarker; }
     engine::Sprite* getStunNode() const { return m_stunNode; }
     engine::Sprite* getPoisonNode() const { return m_poisonNode; }
