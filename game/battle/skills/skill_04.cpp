@@ -37,6 +37,7 @@ void skill_04::castTo(const Point& point) {
     if (isEffectRunning()) endEffect();
     unschedule(schedule_selector(skill_04::Logic));
     setPosition(point);
+    m_castPoint = point;
     beginEffect();
     schedule(schedule_selector(skill_04::Logic), 0.1f);
     SkillParts::playInTurn(m_sprite, {"yiyidailao_s", "yiyidailao_r", "yiyidailao_e"}, this,
@@ -46,7 +47,9 @@ void skill_04::castTo(const Point& point) {
 void skill_04::Logic(float) {
     unschedule(schedule_selector(skill_04::Logic));
     std::vector<RefPtr<Enemy>> struck;
-    for (Enemy* enemy : enemiesIn(skillSquare())) {
+    const float side = getRange();
+    const Rect square(m_castPoint.x - side / 2.0f, m_castPoint.y - side / 2.0f, side, side);
+    for (Enemy* enemy : enemiesIn(square)) {
         if (enemy->getEnemyDamageState() == kStruckState) continue;
         enemy->setEnemyDamageState(kStruckState);
         struck.emplace_back(enemy);

@@ -29,4 +29,7 @@ protected:
 
 private:
     engine::Sprite* m_sprite = nullptr;
+    // The strike's square stays on the drop point even if the animation
+    // (missing pictures) has parked the skill already.
+    engine::Point m_castPoint;
 };

@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/resources/SpriteFrameCache.h"
-#include "game/battle/skills/Fire.h"
-#include "game/battle/skills/knife.h"
 #include "game/battle/skills/skill_01.h"
 #include "game/battle/skills/skill_02.h"
 #include "game/battle/skills/skill_04.h"
@@ -489,6 +488,68 @@ TEST_F(SkillsOneToTenTest, TheBattleGoingDuringAnEffectLeavesNothingBehind) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(SkillsOneToTenTest, SkillOneMarksOnlyAnEnemyThatWalksBackAndSendsItBackAgainOnceItWalksOn) {
+    ASSERT_NE(openWithSkill(record(1, 0, 1, 2)), nullptr);
+    straightLane(2, 420.0f);
+    // On its first leg, from point 0: a walk back to point 1 would end at once.
+    Enemy* enemy = walkingFrom(1, 2, 0);
+    cast(Point(20.0f, 420.0f));
+    seconds(10.0);
+    EXPECT_FALSE(enemy->isSentBack());
+    EXPECT_FLOAT_EQ(enemy->getSpeedFactor(), 1.0f);
+    EXPECT_TRUE(walking(enemy));
+    const int waypoint = enemy->getCurWaypoint();
+    ASSERT_GT(waypoint, 8);
+
+    cast(enemy->getPosition());
+    seconds(0.3);
+    EXPECT_TRUE(enemy->isSentBack());
+    // Seven points back from the one it walked to when the loop began.
+    EXPECT_GE(enemy->getTurnBackTarget(), waypoint - Enemy::kTurnBackPoints);
+    EXPECT_LE(enemy->getTurnBackTarget(), waypoint + 1 - Enemy::kTurnBackPoints);
+}
+
+TEST_F(SkillsOneToTenTest, SkillTenCastWithoutAHeroLeavesTheHerosIntervalAlone) {
+    ASSERT_NE(openWithSkill(record(10, 0, 1, 2)), nullptr);
+    DataModel::getModel()->heroTD = nullptr;
+    cast(Point(300.0f, 300.0f));
+    DataModel::getModel()->heroTD = hero;
+    seconds(1.5);
+    EXPECT_FLOAT_EQ(hero->getActSpeed(), 1.0f);
+    EXPECT_FALSE(hero->getEffectSprite()->isVisible());
+}
+
+TEST_F(SkillsOneToTenTest, SkillsWithoutTheirPicturesScaleNothingAndStillEnd) {
+    ASSERT_NE(openWithSkill(record(1, 0, 1, 2)), nullptr);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::vector<std::string> paths = files->getSearchPaths();
+    files->setSearchPaths({"maps/"});
+    Skill* halves = Skill::SkillWithSkillType(record(4, 0, 1, 2));
+    Skill* doubles = Skill::SkillWithSkillType(record(9, 0, 1, 2));
+    files->setSearchPaths(paths);
+    ASSERT_NE(halves, nullptr);
+    ASSERT_NE(doubles, nullptr);
+    const engine::Sprite* halvesSprite = static_cast<skill_04*>(halves)->getEffectSprite();
+    const engine::Sprite* doublesSprite = static_cast<skill_9*>(doubles)->getEffectSprite();
+    EXPECT_FLOAT_EQ(halvesSprite->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ(doublesSprite->getScale(), 1.0f);
+
+    // Their animations have no frames: each cast runs through to its end at once.
+    Enemy* enemy = standing(1, Point(300.0f, 300.0f));
+    layer->addChild(halves, 1, GameLayer::kSkillTag);
+    layer->addChild(doubles, 1, GameLayer::kSkillTag);
+    halves->fireSkillTo(Point(300.0f, 300.0f));
+    doubles->fireSkillTo(Point(300.0f, 300.0f));
+    seconds(0.15);
+    EXPECT_EQ(enemy->getCurHp(), 30);
+    EXPECT_TRUE(enemy->getDoubleMoney());
+    seconds(1.5);
+    EXPECT_EQ(halves->getPosition(), skill_04::parkSpot());
+    EXPECT_EQ(doubles->getPosition(), skill_9::parkSpot());
+    EXPECT_FALSE(enemy->getDoubleMoney());
+    EXPECT_EQ(enemy->getEnemyDamageState(), 0);
 }
 
 }  // namespace
