@@ -139,9 +139,8 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
                    skill_01::parkSpot(), 0.5, Point(400.0f, 430.0f), sentBack});
 
     // 2: the first enemy of the area (upper right corner at the cast point)
-    // is thrown at 0.6 s, the next one at 1.2 s, not the one still in the
-    // air; the boss lands on its waypoint and walks on with 35 % less
-    // health, the other dies.
+    // is thrown at 0.6 s, the next one at 1.2 s, never one in the air; the boss lands on its waypoint and walks on with
+    // 35 % less health, the other dies.
     const Step inTheAir = [](T&, Placed& p) {
         Enemy* boss = p.enemies[0];
         Enemy* soldier = p.enemies[1];
@@ -151,11 +150,16 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
         EXPECT_TRUE(boss->getHealthBar()->isVisible());
         EXPECT_FALSE(soldier->getHealthBar()->isVisible());
         EXPECT_FALSE(soldier->getHealthBack()->isVisible());
+        EXPECT_EQ(p.enemies[2]->getPosition(), Point(480.0f, 400.0f));
+        EXPECT_EQ(p.enemies[2]->numberOfRunningActions(), 0u);
     };
     all.push_back({"whirlpool", record(2, 0, 2, 2), Point(500.0f, 480.0f),
                    [](T& t, Placed& p) {
+                       // One already in the air, first in the list: no run takes it.
+                       Enemy* flying = t.standing(2, Point(480.0f, 400.0f));
+                       flying->setFlung(true);
                        // The boss walks its first leg, from point 2 towards point 3 (600, 420).
-                       p.enemies = {t.walkingFrom(1000, 2, 2), t.standing(1, Point(450.0f, 420.0f))};
+                       p.enemies = {t.walkingFrom(1000, 2, 2), t.standing(1, Point(450.0f, 420.0f)), flying};
                    },
                    nothing, 1.3, inTheAir, 5.5,
                    [](T& t, Placed& p) {
