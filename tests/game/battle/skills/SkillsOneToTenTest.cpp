@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Speed.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Sprite.h"
@@ -393,14 +396,23 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
                        EXPECT_TRUE(p.enemies[2]->getDoubleMoney());
                    }});
 
-    // 10: the hero's attack interval 30 % shorter for 2 s.
+    // 10: the hero's attack interval 30 % shorter for 2 s, the strike under
+    // way played at 0.7.
     const Step quicker = [](T& t, Placed&) {
         EXPECT_FLOAT_EQ(t.hero->getActSpeed(), 0.7f);
+        EXPECT_FLOAT_EQ(t.hero->getAttackSpeedControl()->getSpeed(), 0.7f);
         EXPECT_TRUE(t.hero->getEffectSprite()->isVisible());
     };
-    all.push_back({"hero speed", record(10, 0, 2, 2), Point(300.0f, 300.0f), nothing, quicker, 1.9, quicker, 2.1,
+    const Step striking = [](T& t, Placed&) {
+        engine::Speed* strike =
+            engine::Speed::create(engine::RepeatForever::create(engine::DelayTime::create(0.5f)), 1.0f);
+        strike->setTag(HeroTD::kAttackAnimationTag);
+        t.hero->getBody()->runAction(strike);
+    };
+    all.push_back({"hero speed", record(10, 0, 2, 2), Point(300.0f, 300.0f), striking, quicker, 1.9, quicker, 2.1,
                    [](T& t, Placed&) {
                        EXPECT_FLOAT_EQ(t.hero->getActSpeed(), 1.0f);
+                       EXPECT_FLOAT_EQ(t.hero->getAttackSpeedControl()->getSpeed(), 1.0f);
                        engine::Sprite* effect = t.hero->getEffectSprite();
                        EXPECT_FALSE(effect->isVisible());
                        EXPECT_EQ(effect->numberOfRunningActions(), 0u);
@@ -513,6 +525,16 @@ TEST_F(SkillsOneToTenTest, SkillOneMarksOnlyAnEnemyThatWalksBackAndSendsItBackAg
     // Seven points back from the one it walked to when the loop began.
     EXPECT_GE(enemy->getTurnBackTarget(), waypoint - Enemy::kTurnBackPoints);
     EXPECT_LE(enemy->getTurnBackTarget(), waypoint + 1 - Enemy::kTurnBackPoints);
+}
+
+TEST_F(SkillsOneToTenTest, TheWhirlpoolThrowsOnlyOnASuccessfulDraw) {
+    ASSERT_NE(openWithSkill(record(2, 0, 3, 2, 0)), nullptr);
+    Enemy* enemy = standing(1, Point(450.0f, 420.0f));
+    cast(Point(500.0f, 480.0f));
+    seconds(3.5);
+    EXPECT_FALSE(enemy->isFlung());
+    EXPECT_EQ(enemy->getPosition(), Point(450.0f, 420.0f));
+    EXPECT_EQ(skill->getPosition(), skill_02::parkSpot());
 }
 
 TEST_F(SkillsOneToTenTest, SkillTenCastWithoutAHeroLeavesTheHerosIntervalAlone) {
