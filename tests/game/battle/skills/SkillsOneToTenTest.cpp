@@ -578,5 +578,45 @@ TEST_F(SkillsOneToTenTest, SkillsWithoutTheirPicturesScaleNothingAndStillEnd) {
     EXPECT_EQ(enemy->getEnemyDamageState(), 0);
 }
 
+TEST_F(SkillsOneToTenTest, OnTheSmallWindowEveryScaleASkillSetsIsHalved) {
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(480.0f, 320.0f));
+    director->setDesignResolutionSize(960.0f, 640.0f, engine::ResolutionPolicy::ExactFit);
+    director->setContentScaleFactor(0.5f);
+    ASSERT_NE(openWithSkill(record(3, 0, 1, 2)), nullptr);
+    auto made = [this](long long id) {
+        Skill* made = Skill::SkillWithSkillType(record(id, 120, 1, 2));
+        layer->addChild(made, 1, GameLayer::kSkillTag);
+        return made;
+    };
+    auto* sendBack = static_cast<skill_01*>(made(1));
+    auto* whirlpool = static_cast<skill_02*>(made(2));
+    auto* halves = static_cast<skill_04*>(made(4));
+    auto* fireball = static_cast<skill_05*>(made(5));
+    auto* doubles = static_cast<skill_9*>(made(9));
+    EXPECT_FLOAT_EQ(sendBack->getEffectSprite()->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(whirlpool->getEffectSprite()->getScale(), 0.5f);
+    EXPECT_FLOAT_EQ(fireball->getFlightSprite()->getScale(), 1.5f);
+    EXPECT_FLOAT_EQ(fireball->getExplosionSprite()->getScale(), 1.5f);
+    const float width = halves->getEffectSprite()->getContentSize().width;
+    ASSERT_GT(width, 0.0f);
+    EXPECT_FLOAT_EQ(halves->getEffectSprite()->getScale(), 0.5f * 128.0f / width);
+    EXPECT_FLOAT_EQ(doubles->getEffectSprite()->getScale(), 0.5f * 128.0f / width);
+
+    made(6)->fireSkillTo(Point(10.0f, 420.0f));
+    made(7)->fireSkillTo(Point(10.0f, 420.0f));
+    for (engine::Node* fire : childrenOfClass("Fire")) EXPECT_FLOAT_EQ(fire->getScale(), 0.65f);
+    for (engine::Node* trap : childrenOfClass("knife")) EXPECT_FLOAT_EQ(trap->getScale(), 0.5f);
+    EXPECT_EQ(childrenOfClass("Fire").size() + childrenOfClass("knife").size(), 6u);
+
+    Tower* tower = placeTower(layer, kTowerArrow, Point(600.0f, 300.0f));
+    made(8)->fireSkillTo(Point(600.0f, 300.0f));
+    EXPECT_FLOAT_EQ(tower->getBuffSprite()->getScale(), 1.0f);
+    cast(Point(300.0f, 300.0f));
+    EXPECT_FLOAT_EQ(hero->getEffectSprite()->getScale(), 0.6f);
+    seconds(3.0);
+    EXPECT_FLOAT_EQ(hero->getEffectSprite()->getScale(), 0.5f);
+}
+
 }  // namespace
 }  // namespace battletest
