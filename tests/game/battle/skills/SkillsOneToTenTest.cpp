@@ -18,6 +18,7 @@
 #include "game/battle/skills/skill_05.h"
 #include "game/battle/skills/skill_06.h"
 #include "game/battle/skills/skill_07.h"
+#include "game/battle/skills/skill_8.h"
 #include "game/battle/skills/skill_9.h"
 #include "game/battle/towers/Tower.h"
 #include "tests/game/battle/skills/SkillBattleFixture.h"
@@ -34,7 +35,8 @@ protected:
         std::vector<Enemy*> enemies;
         std::vector<Tower*> towers;
         int money = 0;
-        // The skill left before its end (taken off or re-cast elsewhere).
+        // The skill left before its end (re-cast or taken off); such runs
+        // skip the case's atCast step.
         bool cutShort = false;
     };
     using Step = std::function<void(SkillsOneToTenTest&, Placed&)>;
@@ -352,8 +354,8 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
                        EXPECT_TRUE(buffed(p.towers[0]));
                        EXPECT_TRUE(plain(p.towers[1]));
                        EXPECT_TRUE(plain(p.towers[2]));
-                       auto* bonus = dynamic_cast<Skill*>(t.skill);
-                       EXPECT_FALSE(bonus->getChildren().front()->isVisible());  // its picture played once
+                       // Its picture played once.
+                       EXPECT_FALSE(static_cast<skill_8*>(t.skill)->getEffectSprite()->isVisible());
                    },
                    2.1,
                    [](T&, Placed& p) {
