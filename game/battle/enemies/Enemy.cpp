@@ -50,7 +50,9 @@ Sprite* frameSprite(const char* frame) {
 }  // namespace
 
 Enemy* Enemy::create(long long id) {
+    static uint64_t lastSerial = 0;
     Enemy* enemy = new Enemy();
+    enemy->m_serial = ++lastSerial;
     if (!enemy->init() || !enemy->initWithRecord(id)) {
         delete enemy;
         return nullptr;
@@ -238,8 +240,13 @@ void Enemy::FollowPathMove() {
     }
     Action* leg =
         Sequence::create(MoveTo::create(duration, to), CallFuncN::create(this, callfuncN_selector(Enemy::FollowPath)));
-    leg->setTag(kFirstLegTag);
+    leg->setTag(kFirstLegActionTag);
     runAction(leg);
+}
+
+void Enemy::stopWalking() {
+    stopActionByTag(kWalkActionTag);
+    stopActionByTag(kFirstLegActionTag);
 }
 
 void Enemy::FollowPath(Node*) {
@@ -276,11 +283,6 @@ void Enemy::moveToback(Node*) {
     const Point to = getPrevWaypoint()->getPosition();
     setCurWaypoint(m_curWaypoint - 1);
     runLeg(to, callfuncN_selector(Enemy::moveToback), true);
-}
-
-void Enemy::stopWalking() {
-    stopActionByTag(kWalkActionTag);
-    stopActionByTag(kFirstLegTag);
 }
 
 void Enemy::normalAnimation(Direction direction) {

@@ -888,6 +888,11 @@ void GameLayer::takeDamageToCastle(int damage) {
     if (battleData.health == 0 && !battleOver) endBattle(kGameLost);
 }
 
+void GameLayer::addCastleHealth(int amount) {
+    battleData.health = clampToInt(static_cast<long long>(battleData.health) + amount);
+    if (GameHUD* battleHud = hud()) battleHud->updateHUD(&battleData);
+}
+
 void GameLayer::addCountersToTotals() {
     totalKills += kills;
     totalEliteKills += eliteKills;

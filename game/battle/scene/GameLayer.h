@@ -99,6 +99,8 @@ public:
     // mode 0 adds, 1 subtracts; a non-zero enemy id counts a kill.
     void updateGameMoney(int amount, int mode, int enemyId);
     void takeDamageToCastle(int damage);
+    // Health given back to the castle (a skill's hearts); the HUD shows it.
+    void addCastleHealth(int amount);
     void playJinChengAnim();
     void doneplayJinChengAnim(engine::Node* node);
     // Time of day in milliseconds.

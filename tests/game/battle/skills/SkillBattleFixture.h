@@ -114,7 +114,7 @@ protected:
     }
 
     static bool walking(const Enemy* enemy) {
-        return enemy->getActionByTag(Enemy::kWalkActionTag) || enemy->getActionByTag(Enemy::kFirstLegTag);
+        return enemy->getActionByTag(Enemy::kWalkActionTag) || enemy->getActionByTag(Enemy::kFirstLegActionTag);
     }
 
     GameLayer* layer = nullptr;

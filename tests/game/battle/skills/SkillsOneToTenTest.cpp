@@ -121,7 +121,7 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
         EXPECT_TRUE(inside->isSentBack());
         EXPECT_EQ(inside->getTurnBackTarget(), 4);
         EXPECT_FLOAT_EQ(inside->getSpeedFactor(), 0.6f);
-        EXPECT_EQ(inside->getActionByTag(Enemy::kFirstLegTag), nullptr);
+        EXPECT_EQ(inside->getActionByTag(Enemy::kFirstLegActionTag), nullptr);
         EXPECT_NE(inside->getActionByTag(Enemy::kWalkActionTag), nullptr);
         EXPECT_LT(inside->getPositionX(), 420.0f);
         EXPECT_LE(inside->getCurWaypoint(), 10);
