@@ -2,7 +2,7 @@
 
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 
 using namespace engine;
 
@@ -18,7 +18,7 @@ Fire* Fire::create() {
 bool Fire::init() {
     if (!Node::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GeAnGuanHuo.plist");
-    m_sprite = SkillParts::frameSprite("GeAnGuanHuo_1.png");
+    m_sprite = SkillActions::effectSprite("GeAnGuanHuo_1.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.5f));
     addChild(m_sprite);
     return true;
@@ -26,5 +26,5 @@ bool Fire::init() {
 
 void Fire::startAnimation(const Point& point) {
     setPosition(point);
-    SkillParts::loop(m_sprite, "Fire_s");
+    SkillActions::runForever(m_sprite, "Fire_s");
 }

@@ -2,7 +2,7 @@
 
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 
 using namespace engine;
 
@@ -18,7 +18,7 @@ knife* knife::create() {
 bool knife::init() {
     if (!Node::init()) return false;
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("knife.plist");
-    m_sprite = SkillParts::frameSprite("knife1.png");
+    m_sprite = SkillActions::effectSprite("knife1.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.5f));
     addChild(m_sprite);
     return true;
@@ -26,5 +26,5 @@ bool knife::init() {
 
 void knife::startAnimation(const Point& point) {
     setPosition(point + Point(4.0f, 4.0f));
-    SkillParts::loop(m_sprite, "knife_s");
+    SkillActions::runForever(m_sprite, "knife_s");
 }

@@ -3,7 +3,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/enemies/Enemy.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 
 using namespace engine;
 
@@ -23,7 +23,7 @@ void skill_01::initAnimation() {
     frameSequence("mantianguohai_s", "ManTianGuoHai_s_%d%d%d.png", 1, 10, 1.0f / 60.0f);
     frameSequence("mantianguohai_r", "ManTianGuoHai_r_%d%d%d.png", 1, 18, 0.15f);
     frameSequence("mantianguohai_e", "ManTianGuoHai_e_%d%d%d.png", 1, 10, 1.0f / 30.0f);
-    m_sprite = SkillParts::frameSprite("ManTianGuoHai_s_001.png");
+    m_sprite = SkillActions::effectSprite("ManTianGuoHai_s_001.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.5f));
     m_sprite->setScale(windowScale(3.0f));
     addChild(m_sprite);
@@ -35,13 +35,13 @@ void skill_01::castTo(const Point& point) {
     unschedule(schedule_selector(skill_01::endTimer));
     setPosition(point);
     beginEffect();
-    SkillParts::playOnce(m_sprite, "mantianguohai_s", this, callfuncN_selector(skill_01::AnimationFinished_s));
+    SkillActions::runOnce(m_sprite, "mantianguohai_s", this, callfuncN_selector(skill_01::AnimationFinished_s));
 }
 
 void skill_01::AnimationFinished_s(Node*) {
     scheduleEnd(getDelay());
     schedule(schedule_selector(skill_01::Logic), 0.1f);
-    SkillParts::loop(m_sprite, "mantianguohai_r");
+    SkillActions::runForever(m_sprite, "mantianguohai_r");
 }
 
 void skill_01::Logic(float) {
@@ -75,7 +75,7 @@ void skill_01::endSkill() {
 
 void skill_01::startAnimation(const Point& at) {
     setPosition(at);
-    SkillParts::playOnce(m_sprite, "mantianguohai_e", this, callfuncN_selector(skill_01::AnimationFinished_e));
+    SkillActions::runOnce(m_sprite, "mantianguohai_e", this, callfuncN_selector(skill_01::AnimationFinished_e));
 }
 
 void skill_01::AnimationFinished_e(Node*) {

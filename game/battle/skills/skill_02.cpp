@@ -8,7 +8,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/enemies/Enemy.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 #include "game/core/app/DataModel.h"
 
 using namespace engine;
@@ -47,7 +47,7 @@ skill_02* skill_02::initSkill(const gk_data::_class_Skill& record) {
 void skill_02::initAnimation() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("skill_02.plist");
     frameSequence("XuanWo", "XuanWo_%d.png", 1, 5, 0.15f);
-    m_sprite = SkillParts::frameSprite("XuanWo_1.png");
+    m_sprite = SkillActions::effectSprite("XuanWo_1.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.5f));
     m_sprite->setScale(windowScale(1.0f));
     addChild(m_sprite);
@@ -57,7 +57,7 @@ void skill_02::castTo(const Point& point) {
     unschedule(schedule_selector(skill_02::Logic));
     unschedule(schedule_selector(skill_02::endTimer));
     setPosition(point);
-    SkillParts::loop(m_sprite, "XuanWo");
+    SkillActions::runForever(m_sprite, "XuanWo");
     scheduleEnd(getDelay());
     schedule(schedule_selector(skill_02::Logic), 0.6f);
 }

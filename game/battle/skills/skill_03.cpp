@@ -3,7 +3,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/hero/HeroTD.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 #include "game/core/app/DataModel.h"
 
 using namespace engine;
@@ -33,7 +33,7 @@ void skill_03::castTo(const Point& point) {
     // A cast while the boost holds renews it; it never stacks.
     if (!m_boosting) {
         m_savedDamage = hero->getDamageMin();
-        hero->setDamageMin(SkillParts::toInt(m_savedDamage + m_savedDamage * 0.3));
+        hero->setDamageMin(SkillActions::toInt(m_savedDamage + m_savedDamage * 0.3));
         m_boosting = true;
     }
     beginEffect();
@@ -41,7 +41,7 @@ void skill_03::castTo(const Point& point) {
         effect->setAnchorPoint(Point(0.5f, 0.2f));
         effect->setScale(windowScale(1.2f));
         effect->setVisible(true);
-        SkillParts::playOnce(effect, "jiedaosharen_s", this, callfuncN_selector(skill_03::AnimationFinished_s));
+        SkillActions::runOnce(effect, "jiedaosharen_s", this, callfuncN_selector(skill_03::AnimationFinished_s));
     } else {
         AnimationFinished_s(nullptr);
     }
@@ -53,7 +53,7 @@ void skill_03::AnimationFinished_s(Node*) {
     Sprite* effect = hero ? hero->getEffectSprite() : nullptr;
     if (!effect) return;
     effect->setScale(windowScale(1.2f));
-    SkillParts::loop(effect, "jiedaosharen_r");
+    SkillActions::runForever(effect, "jiedaosharen_r");
 }
 
 void skill_03::endSkill() {

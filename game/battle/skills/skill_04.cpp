@@ -4,7 +4,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/enemies/Enemy.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 #include "game/core/app/DataModel.h"
 
 using namespace engine;
@@ -25,9 +25,9 @@ void skill_04::initAnimation() {
     frameSequence("yiyidailao_s", "YiYiDaiLao_s_%d%d%d.png", 1, 6, 0.15f);
     frameSequence("yiyidailao_r", "YiYiDaiLao_r_%d%d%d.png", 1, 12, 0.1f);
     frameSequence("yiyidailao_e", "YiYiDaiLao_e_%d%d%d.png", 1, 6, 0.1f);
-    m_sprite = SkillParts::frameSprite("YiYiDaiLao_s_001.png");
+    m_sprite = SkillActions::effectSprite("YiYiDaiLao_s_001.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.37f));
-    m_sprite->setScale(windowScale(SkillParts::scaleToWidth(m_sprite, getRange())));
+    m_sprite->setScale(windowScale(SkillActions::scaleToWidth(m_sprite, getRange())));
     addChild(m_sprite);
 }
 
@@ -40,8 +40,8 @@ void skill_04::castTo(const Point& point) {
     m_castPoint = point;
     beginEffect();
     schedule(schedule_selector(skill_04::Logic), 0.1f);
-    SkillParts::playInTurn(m_sprite, {"yiyidailao_s", "yiyidailao_r", "yiyidailao_e"}, this,
-                           callfuncN_selector(skill_04::AnimationFinished));
+    SkillActions::runInTurn(m_sprite, {"yiyidailao_s", "yiyidailao_r", "yiyidailao_e"}, this,
+                            callfuncN_selector(skill_04::AnimationFinished));
 }
 
 void skill_04::Logic(float) {
@@ -56,8 +56,7 @@ void skill_04::Logic(float) {
     }
     for (const RefPtr<Enemy>& enemy : struck) {
         if (enemy->getEnemyState() == kEnemyDead) continue;
-        const float half = static_cast<float>(static_cast<int>(enemy->getTotalHp() * 0.5));
-        enemy->takeDamage(half, enemy.get(), 0);
+        enemy->takeDamage(SkillActions::shareOfHealth(enemy->getTotalHp(), 50.0f), enemy.get(), 0);
     }
 }
 

@@ -7,7 +7,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/ParticleSystemQuad.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 
 using namespace engine;
 
@@ -26,12 +26,12 @@ void skill_05::initAnimation() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ChenHuoDaJie.plist");
     frameSequence("Flight", "ChenHuoDaJie_s_%d%d%d.png", 1, 4, 0.15f);
     frameSequence("Explode", "ChenHuoDaJie_r_%d%d%d.png", 1, 18, 0.1f);
-    m_flight = SkillParts::frameSprite("ChenHuoDaJie_s_001.png");
+    m_flight = SkillActions::effectSprite("ChenHuoDaJie_s_001.png");
     m_flight->setVisible(true);
     m_flight->setRotation(135.0f);
     m_flight->setScale(windowScale(3.0f));
     addChild(m_flight);
-    m_explosion = SkillParts::frameSprite("ChenHuoDaJie_r_001.png");
+    m_explosion = SkillActions::effectSprite("ChenHuoDaJie_r_001.png");
     m_explosion->setVisible(false);
     m_explosion->setScale(windowScale(3.0f));
     addChild(m_explosion);
@@ -56,7 +56,7 @@ void skill_05::moveTo(const Point& point) {
     const Point start = calculateStartPoint(point);
     setPosition(start);
     beginEffect();
-    SkillParts::loop(m_flight, "Flight");
+    SkillActions::runForever(m_flight, "Flight");
 
     if (Node* layer = battleLayer()) {
         Node* holder = Node::create();
@@ -79,10 +79,10 @@ void skill_05::fireballMoveFinished() {
     removeTrail();
     m_flight->setVisible(false);
     m_explosion->setVisible(true);
-    SkillParts::playOnce(m_explosion, "Explode", this, callfuncN_selector(skill_05::BurningAnimationFinished));
+    SkillActions::runOnce(m_explosion, "Explode", this, callfuncN_selector(skill_05::BurningAnimationFinished));
     const float side = 2.0f * getRange();
     const Rect area(m_target.x - side / 2.0f, m_target.y - side / 2.0f, side, side);
-    SkillParts::strike(enemiesIn(area, true), getDamage());
+    SkillActions::strike(enemiesIn(area, true), getDamage());
 }
 
 void skill_05::BurningAnimationFinished(Node*) { endEffect(); }

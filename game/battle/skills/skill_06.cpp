@@ -4,7 +4,7 @@
 
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/skills/Fire.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 
 using namespace engine;
 
@@ -46,7 +46,7 @@ void skill_06::castTo(const Point& point) {
     Node* layer = battleLayer();
     std::vector<Point> lane;
     int nearest = 0;
-    if (!layer || !SkillParts::nearestRoad(point, lane, nearest)) return;
+    if (!layer || !SkillActions::nearestRoad(point, lane, nearest)) return;
     const int last = static_cast<int>(lane.size()) - 1;
     for (int k = 1; k <= 3; ++k) {
         const int index = std::max(0, std::min(nearest + kOffsets[k - 1], last));
@@ -63,7 +63,7 @@ void skill_06::castTo(const Point& point) {
 }
 
 void skill_06::Logic(float) {
-    SkillParts::strike(enemiesIn(skillSquare()), static_cast<float>(SkillParts::toInt(getDamage() / 60.0f)));
+    SkillActions::strike(enemiesIn(skillSquare()), static_cast<float>(SkillActions::toInt(getDamage() / 60.0f)));
 }
 
 void skill_06::endSkill() {

@@ -4,7 +4,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/hero/HeroTD.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 #include "game/core/app/DataModel.h"
 
 using namespace engine;
@@ -45,7 +45,7 @@ void skill_10::apply() {
     if (Sprite* effect = hero->getEffectSprite()) {
         effect->setAnchorPoint(Point(0.5f, 0.5f));
         effect->setVisible(true);
-        SkillParts::loop(effect, "jieshihuanhun_s");
+        SkillActions::runForever(effect, "jieshihuanhun_s");
     }
 }
 

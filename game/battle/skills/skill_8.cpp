@@ -2,7 +2,7 @@
 
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 #include "game/battle/towers/Tower.h"
 #include "game/core/app/DataModel.h"
 
@@ -23,7 +23,7 @@ void skill_8::initAnimation() {
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile("LiDaiTaoJiang.plist");
     frameSequence("lidaitaojiang_s", "LiDaiTaoJiang_s_%d%d%d.png", 1, 11, 1.0f / 30.0f);
     frameSequence("lidaitaojiang_r", "LiDaiTaoJiang_r_%d%d%d.png", 1, 12, 0.15f);
-    m_sprite = SkillParts::frameSprite("LiDaiTaoJiang_s_001.png");
+    m_sprite = SkillActions::effectSprite("LiDaiTaoJiang_s_001.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.35f));
     m_sprite->setScale(windowScale(2.0f));
     addChild(m_sprite);
@@ -36,12 +36,12 @@ void skill_8::castTo(const Point& point) {
     setPosition(point);
     apply();
     scheduleEnd(getDelay());
-    SkillParts::playOnce(m_sprite, "lidaitaojiang_s", this, callfuncN_selector(skill_8::AnimationFinished));
+    SkillActions::runOnce(m_sprite, "lidaitaojiang_s", this, callfuncN_selector(skill_8::AnimationFinished));
 }
 
 void skill_8::apply() {
     const Rect area = skillSquare();
-    const int bonus = SkillParts::toInt(getDamage());
+    const int bonus = SkillActions::toInt(getDamage());
     for (Tower* tower : DataModel::getModel()->towers) {
         if (!overlaps(towerBox(tower), area)) continue;
         tower->setSkill8Flag(1);
@@ -49,7 +49,7 @@ void skill_8::apply() {
         if (Sprite* buff = tower->getBuffSprite()) {
             buff->setScale(windowScale(2.0f));
             buff->setVisible(true);
-            SkillParts::loop(buff, "lidaitaojiang_r");
+            SkillActions::runForever(buff, "lidaitaojiang_r");
         }
     }
 }

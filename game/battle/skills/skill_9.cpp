@@ -3,7 +3,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/enemies/Enemy.h"
-#include "game/battle/skills/SkillParts.h"
+#include "game/battle/skills/SkillActions.h"
 #include "game/core/app/DataModel.h"
 
 using namespace engine;
@@ -24,9 +24,9 @@ void skill_9::initAnimation() {
     frameSequence("shenShouQianYang_s", "shenShouQianYang_%d.png", 1, 10, 0.15f);
     frameSequence("shenShouQianYang_ing", "shenShouQianYang_%d.png", 11, 24, 0.15f);
     frameSequence("shenShouQianYang_e", "shenShouQianYang_%d.png", 25, 30, 0.15f);
-    m_sprite = SkillParts::frameSprite("shenShouQianYang_1.png");
+    m_sprite = SkillActions::effectSprite("shenShouQianYang_1.png");
     m_sprite->setAnchorPoint(Point(0.5f, 0.3f));
-    m_sprite->setScale(windowScale(SkillParts::scaleToWidth(m_sprite, getRange())));
+    m_sprite->setScale(windowScale(SkillActions::scaleToWidth(m_sprite, getRange())));
     addChild(m_sprite);
 }
 
@@ -37,13 +37,13 @@ void skill_9::castTo(const Point& point) {
     setPosition(point);
     beginEffect();
     Logic(0.0f);
-    SkillParts::playOnce(m_sprite, "shenShouQianYang_s", this, callfuncN_selector(skill_9::AnimationFinished_s));
+    SkillActions::runOnce(m_sprite, "shenShouQianYang_s", this, callfuncN_selector(skill_9::AnimationFinished_s));
 }
 
 void skill_9::AnimationFinished_s(Node*) {
     scheduleEnd(getDelay());
     schedule(schedule_selector(skill_9::Logic), 0.1f);
-    SkillParts::loop(m_sprite, "shenShouQianYang_ing");
+    SkillActions::runForever(m_sprite, "shenShouQianYang_ing");
 }
 
 void skill_9::Logic(float) {
@@ -70,7 +70,7 @@ void skill_9::endSkill() {
 
 void skill_9::startAnimation(const Point& at) {
     setPosition(at);
-    SkillParts::playOnce(m_sprite, "shenShouQianYang_e", this, callfuncN_selector(skill_9::AnimationFinished_e));
+    SkillActions::runOnce(m_sprite, "shenShouQianYang_e", this, callfuncN_selector(skill_9::AnimationFinished_e));
 }
 
 void skill_9::AnimationFinished_e(Node*) {
