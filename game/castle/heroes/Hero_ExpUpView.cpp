@@ -288,11 +288,20 @@ void Hero_ExpUpView::onRequestCompleted(Node* /*node*/, HttpResponse* response) 
     if (code != 200) {
         m_bTab = true;
         restoreSlots();
-        // The info request is asked again after any other failure; its own
-        // failure is not answered with another one.
+        // The info request is asked again after any failure, its own a few
+        // times in a row at most, so a server that keeps failing it is not
+        // asked for ever.
         const HttpRequest* request = response ? response->getHttpRequest() : nullptr;
         const bool infoFailed = request && std::strstr(request->getUrl(), "ac=info&") != nullptr;
-        if (!infoFailed) sendInfo();
+        if (!infoFailed) {
+            m_iInfoRetries = 0;
+            sendInfo();
+        } else if (m_iInfoRetries < kInfoRetries) {
+            ++m_iInfoRetries;
+            sendInfo();
+        } else {
+            log("Hero_ExpUpView: the training info failed %d times, not asked again", m_iInfoRetries + 1);
+        }
         HttpPost::processError(id, code);
         return;
     }
@@ -301,6 +310,7 @@ void Hero_ExpUpView::onRequestCompleted(Node* /*node*/, HttpResponse* response) 
         restoreSlots();
         return;
     }
+    m_iInfoRetries = 0;
     static const Json::Value kNoData(Json::objectValue);
     const Json::Value* data = HttpPost::dataOrLog(m_reply, id);
     applyTraining(data ? *data : kNoData);

@@ -60,6 +60,9 @@ public:
     // Percentage of the pool bar; 0 without a maximum.
     static float poolPercent(float pool, int maximum);
 
+    // A failed info request is asked again at most this many times in a row.
+    static constexpr int kInfoRetries = 3;
+
     bool isTabEnabled() const { return m_bTab; }
     bool areSlotsCreated() const { return m_bSlotsCreated; }
     int getPoolMax() const { return m_iPoolMax; }
@@ -104,4 +107,6 @@ private:
     engine::MenuItemImage* m_pSpeedUpButton = nullptr;
     HeroTabRow* m_pTabRow = nullptr;
     int m_iAccelerating = 0;
+    // Failed info requests asked again in a row; reset by any answer of 200.
+    int m_iInfoRetries = 0;
 };

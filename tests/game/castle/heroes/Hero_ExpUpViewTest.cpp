@@ -202,13 +202,20 @@ TEST_F(HeroExpUpTest, LostAndFailedRepliesLeaveNoSlotBusy) {
     for (engine::Node* child : scene()->getChildren()) dialog = dialog || dynamic_cast<DDWarningMenu*>(child);
     EXPECT_TRUE(dialog);
 
-    // A failed info request is not answered by another one.
-    net->push(reply("", "500", "57"));
-    view->GetData(0);
-    ASSERT_TRUE(flush());
-    ASSERT_TRUE(flush());
-    EXPECT_EQ(sent(), std::vector<std::string>{"/?ct=bring&ac=info&usersn=10001"});
-    EXPECT_TRUE(view->isTabEnabled());
+    // A failed info request is asked again a bounded number of times, then
+    // no more; an answer restores the full count.
+    const std::string info = "/?ct=bring&ac=info&usersn=10001";
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k <= Hero_ExpUpView::kInfoRetries; ++k) net->push(reply("", "500", "57"));
+        view->GetData(0);
+        for (int k = 0; k <= Hero_ExpUpView::kInfoRetries + 1; ++k) ASSERT_TRUE(flush());
+        EXPECT_EQ(sent(), std::vector<std::string>(Hero_ExpUpView::kInfoRetries + 1, info));
+        EXPECT_TRUE(view->isTabEnabled());
+        net->push(reply(firstData()));
+        view->GetData(0);
+        ASSERT_TRUE(flush());
+        EXPECT_EQ(sent(), std::vector<std::string>{info});
+    }
 }
 
 TEST_F(HeroExpUpTest, SpeedUpTakesTheFirstRunningSlotAndStopsItOnlyOnConfirm) {
