@@ -104,6 +104,8 @@ bool TowerMenu::init() {
     m_menu->setPosition(Point(0.0f, 0.0f));
     m_inner->addChild(m_menu, 4);
     RefreshUI(0);
+    // Shown by a tap on a site.
+    setVisible(false);
     return true;
 }
 

@@ -99,6 +99,8 @@ bool TowerMenuEdit::init() {
                                                               : Sprite::create();
     m_range->setScale(ScreenLayout::isSmallWindowInPixels() ? 0.5f : 1.0f);
     addChild(m_range, 1, kRangeTag);
+    // Shown by a tap on a tower.
+    setVisible(false);
     // The scale at which the circle's radius is one tile; a picture without
     // width gives no circle at all.
     const float width = m_range->getContentSize().width;

@@ -354,8 +354,11 @@ protected:
                 events.push_back({frame, "spawn " + std::to_string(enemy->getEnemyID()) + " lane " +
                                              std::to_string(enemy->getWaypointID())});
             }
-            for (Enemy* enemy : live) {
-                if (now.count(enemy)) continue;
+            // In the order they appeared, not by address, so one frame's
+            // departures read the same in every run.
+            for (const engine::RefPtr<Enemy>& held : seen) {
+                Enemy* enemy = held.get();
+                if (!live.count(enemy) || now.count(enemy)) continue;
                 events.push_back({frame, "gone " + std::to_string(enemy->getEnemyID()) + " at " +
                                              std::to_string(static_cast<int>(enemy->getPositionX())) + "," +
                                              std::to_string(static_cast<int>(enemy->getPositionY()))});
