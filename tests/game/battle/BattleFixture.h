@@ -227,11 +227,12 @@ protected:
         ASSERT_TRUE(testserver::Scenario::ruleFromJson(value, rule, &error)) << error;
         server->addRuleFirst(std::move(rule));
     }
-    // The set-up reply (100) with these waves, castle health and money.
-    void setUpWaves(const std::string& wavesJson, int health = 100, int money = 600) {
-        ruleFirst(R"({"match": "excel/enemy", "reply": {"code": "200", "id": "100", "data": {"Hp": )" +
-                  std::to_string(health) + R"(, "money": )" + std::to_string(money) + R"(, "wave": )" + wavesJson +
-                  "}}}");
+    // The set-up reply (100) with these waves, castle health and money; `extra`
+    // adds members to its data (such as the tower level caps, "ATM": 3).
+    void setUpWaves(const std::string& wavesJson, int health = 100, int money = 600, const std::string& extra = "") {
+        ruleFirst(R"({"match": "excel/enemy", "reply": {"code": "200", "id": "100", "data": {)" +
+                  (extra.empty() ? std::string() : extra + ", ") + R"("Hp": )" + std::to_string(health) +
+                  R"(, "money": )" + std::to_string(money) + R"(, "wave": )" + wavesJson + "}}}");
     }
 
     // A tower of `kind` at `at` on the battle layer, as the build ring's
