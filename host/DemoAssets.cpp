@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/base/FileUtils.h"
@@ -56,7 +57,9 @@ const char kData[] =
 
 const char kHints[] =
     "CREATE TABLE Hints_Loading (HintsID INTEGER, Hint TEXT);"
-    "INSERT INTO Hints_Loading VALUES (1, '升级箭塔可以攻击更远的敌人。');";
+    "INSERT INTO Hints_Loading VALUES (1, '升级箭塔可以攻击更远的敌人。');"
+    "WITH RECURSIVE n(v) AS (SELECT 2 UNION ALL SELECT v + 1 FROM n WHERE v < 28)"
+    " INSERT INTO Hints_Loading SELECT v, '主公，兵来将挡，水来土掩。' FROM n;";
 
 const char kScales[] =
     "CREATE TABLE EnemyScale (Scale REAL);"
@@ -87,6 +90,23 @@ const char kGuide[] =
     "</dict>\n"
     "</plist>\n";
 
+// The battle of city 1, stage 1: its map, its stage file and the sprite
+// sheets the battle, its towers, enemies and hero load.
+bool copyBattleKit(const std::string& base, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path kit(AT_DEMO_BATTLE_DIR);
+    std::error_code ec;
+    fs::copy_file(kit / "maps" / "map_1_1.tmx", base + "map_1_1.tmx", fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::copy_file(kit / "stage_1_1_1.csv", base + "stage_1_1_1.csv", fs::copy_options::overwrite_existing, ec);
+    for (fs::directory_iterator it(kit / "sheets", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (ext != ".plist" && ext != ".png") continue;
+        fs::copy_file(it->path(), base + it->path().filename().string(), fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) error = "cannot copy the demo battle from " + kit.string() + ": " + ec.message();
+    return !ec;
+}
+
 }  // namespace
 
 bool DemoAssets::write(const std::string& folder, std::string& error) {
@@ -106,5 +126,5 @@ bool DemoAssets::write(const std::string& folder, std::string& error) {
         error = "cannot write " + base + "GameGuide.plist";
         return false;
     }
-    return true;
+    return copyBattleKit(base, error);
 }

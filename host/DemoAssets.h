@@ -3,7 +3,8 @@
 #include <string>
 
 // Writes a demo asset folder for the host: the databases with the tables and
-// columns the game reads, the guide script, and no pictures (the host draws
+// columns the game reads, the guide script, the map, stage file and sprite
+// sheets of the first battle, and no other pictures (the host draws
 // placeholders for the art that does not ship).
 class DemoAssets {
 public:
