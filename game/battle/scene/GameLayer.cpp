@@ -594,7 +594,6 @@ void GameLayer::addSkills() {
 namespace {
 
 constexpr int kDarkScale = 8;
-constexpr int kStartHintMaskTagInput = 553;
 constexpr float kBobHeight = 10.0f;
 constexpr float kBobTime = 1.0f;
 constexpr float kTutorialDelay = 0.1f;
@@ -1046,7 +1045,7 @@ void GameLayer::newGameHelp(int n) {
     }
     case 3: {
         const Point at = startButton ? startButton->getPosition() : Point(480.0f, 320.0f);
-        showTutorialHint(at, "点击这里开始游戏", Point(15.0f, 30.0f), kHoleSize * 0.8f, kStartHintMaskTagInput,
+        showTutorialHint(at, "点击这里开始游戏", Point(15.0f, 30.0f), kHoleSize * 0.8f, kStartHintMaskTag,
                          Arrow::Again);
         break;
     }
