@@ -1025,6 +1025,12 @@ void GameLayer::newGameHelp(int n) {
         if (artScale() < 1.0f) holePicture->setScale(0.5f);
     }
 
+    // A map without the site a hint points at gets no hint (and no lock).
+    const int site = n == 1 ? 2 : n == 5 ? 1 : 0;
+    if ((n == 1 || n == 5 || n == 10) && static_cast<size_t>(site) >= buildSites.size()) {
+        log("GameLayer: no build site %d for the tutorial", site);
+        return;
+    }
     switch (n) {
     case 1:
         tutorialStep = 1;

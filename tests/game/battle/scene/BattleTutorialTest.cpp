@@ -130,6 +130,18 @@ TEST_F(BattleTutorialTest, TheFirstBattleLeadsFromSiteToSiteToTheWalkAndTheStart
     EXPECT_FALSE(layer->isBuildGuide());
 }
 
+TEST_F(BattleTutorialTest, AMapWithoutTheSiteOfTheFirstHintLocksNothing) {
+    // map_2_1 has no build sites.
+    *BaseAttributes::sharedBaseAttributes()->getLevelRecord() = LevelRecord{2, 1, 1, 1};
+    g_iPlayerLevel = 1;
+    GameLayer* layer = openLoadedBattle();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->getBuildSites().empty());
+    EXPECT_EQ(layer->getTutorialStep(), -1);
+    EXPECT_FALSE(layer->isTapLocked());
+    EXPECT_FALSE(hudHas(551));
+}
+
 TEST_F(BattleTutorialTest, TheSecondBattleEndsWithGuideEntry35) {
     GameLayer* layer = open(10);
     ASSERT_NE(layer, nullptr);

@@ -123,8 +123,11 @@ TEST_F(TowerRingTest, UpgradeCoversShowWhenTheMoneyIsOneBelowTheUpgradePrice) {
             EXPECT_EQ(ring->getCover(TowerMenuEdit::kBranch4Tag)->isVisible(), level == 3 && below == 1);
             EXPECT_EQ(ring->getCover(TowerMenuEdit::kBranch5Tag)->isVisible(), level == 3 && below == 1);
             // The covers only explain: the buttons stay pressable.
-            EXPECT_TRUE(
-                ring->getButton(level < 3 ? TowerMenuEdit::kUpgradeTag : TowerMenuEdit::kBranch4Tag)->isEnabled());
+            const int tag = level < 3 ? TowerMenuEdit::kUpgradeTag : TowerMenuEdit::kBranch4Tag;
+            EXPECT_TRUE(ring->getButton(tag)->isEnabled());
+            // Money that changes while the ring is open redraws it.
+            setMoney(layer, tower->getUpgradePrice() - 1 + below);
+            EXPECT_EQ(ring->getCover(tag)->isVisible(), below == 0);
         }
     }
 }
