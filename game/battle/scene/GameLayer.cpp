@@ -660,12 +660,13 @@ const BuildStep kBuildSteps[] = {
 }  // namespace
 
 bool GameLayer::skillIconTakesTouch(const Point&) const {
-    // GameHUD answers no skill-icon hit test yet, so no touch begins on a skill.
+    // To be GameHUD::isTouchToSkill(point) once the HUD declares it; until
+    // then no touch begins on a skill.
     return false;
 }
 
 bool GameLayer::hudHasSkillSelected() const {
-    // GameHUD tells no selected skill yet.
+    // To be "the HUD's selected skill tag is not 0" once the HUD declares it.
     return false;
 }
 
