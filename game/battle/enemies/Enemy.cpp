@@ -50,7 +50,9 @@ Sprite* frameSprite(const char* frame) {
 }  // namespace
 
 Enemy* Enemy::create(long long id) {
+    static uint64_t lastSerial = 0;
     Enemy* enemy = new Enemy();
+    enemy->m_serial = ++lastSerial;
     if (!enemy->init() || !enemy->initWithRecord(id)) {
         delete enemy;
         return nullptr;
@@ -236,8 +238,15 @@ void Enemy::FollowPathMove() {
         log("Enemy %d: speed %g, it does not walk", m_enemyID, static_cast<double>(m_moveSpeed));
         return;
     }
-    runAction(
-        Sequence::create(MoveTo::create(duration, to), CallFuncN::create(this, callfuncN_selector(Enemy::FollowPath))));
+    Action* leg =
+        Sequence::create(MoveTo::create(duration, to), CallFuncN::create(this, callfuncN_selector(Enemy::FollowPath)));
+    leg->setTag(kFirstLegActionTag);
+    runAction(leg);
+}
+
+void Enemy::stopWalking() {
+    stopActionByTag(kWalkActionTag);
+    stopActionByTag(kFirstLegActionTag);
 }
 
 void Enemy::FollowPath(Node*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ class Enemy : public engine::Node, public TdListenSrc {
 public:
     // Action tags: the walk (a Speed around the leg) and the body's walking animation.
     static constexpr int kWalkActionTag = 1125;
+    // The first leg of a walk (not wrapped in the speed factor).
+    static constexpr int kFirstLegActionTag = 1126;
     static constexpr int kBodyAnimationTag = 2;
     static constexpr size_t kTextureLength = 49;
     // Send-back skill: how many points an enemy is sent back.
@@ -96,6 +99,8 @@ public:
     void setTurnBackToWaypoint(int n) { m_turnBackTarget = n; }
     int getTurnBackTarget() const { return m_turnBackTarget; }
     void normalAnimation(Direction direction);
+    // Stops the leg under way, whichever it is (the first one included).
+    void stopWalking();
 
     void lockToHero();
     void unlockToHero();
@@ -134,6 +139,8 @@ public:
 
     // --- state read by the battle, the towers, the hero and the skills
     const std::string& getTexture() const { return m_texture; }
+    // Unique for the process: no later enemy gets the same number.
+    uint64_t getSerial() const { return m_serial; }
     const std::vector<engine::Point>& getPath() const { return m_path; }
     float getBaseMoveSpeed() const { return m_baseMoveSpeed; }
     float getSpeedFactor() const { return m_speedFactor; }
@@ -227,6 +234,7 @@ private:
     // True when the point lies in the square of side 2 x radius around this enemy.
     bool inSquare(const engine::Point& point) const;
 
+    uint64_t m_serial = 0;
     std::string m_texture;
     int m_curHp = 0;
     int m_totalHp = 0;

@@ -1191,6 +1191,7 @@ void GameLayer::resetGame() {
         battleHud->cd1Update(0.0f);
         battleHud->cd2Update(0.0f);
         battleHud->cd3Update(0.0f);
+        battleHud->battleRestarted();
     }
 
     SpriteFrame* empty = SpriteFrameCache::getInstance()->getSpriteFrameByName("Building1.png");
@@ -1424,6 +1425,11 @@ void GameLayer::takeDamageToCastle(int damage) {
     if (GameHUD* battleHud = hud()) battleHud->updateHUD(&battleData);
     castleHealth = battleData.health;
     if (battleData.health == 0 && !battleOver) endBattle(kGameLost);
+}
+
+void GameLayer::addCastleHealth(int amount) {
+    battleData.health = clampToInt(static_cast<long long>(battleData.health) + amount);
+    if (GameHUD* battleHud = hud()) battleHud->updateHUD(&battleData);
 }
 
 void GameLayer::addCountersToTotals() {

@@ -151,6 +151,8 @@ public:
     // mode 0 adds, 1 subtracts; a non-zero enemy id counts a kill.
     void updateGameMoney(int amount, int mode, int enemyId);
     void takeDamageToCastle(int damage);
+    // Health given back to the castle (a skill's hearts); the HUD shows it.
+    void addCastleHealth(int amount);
     void playJinChengAnim();
     void doneplayJinChengAnim(engine::Node* node);
     // Time of day in milliseconds.
@@ -190,6 +192,9 @@ public:
     int getStartHealth() const { return startHealth; }
     int getKills() const { return kills; }
     int getTotalKills() const { return totalKills; }
+    // A skill cast from the HUD.
+    void countSkillUsed() { ++skillsUsed; }
+    int getSkillsUsed() const { return skillsUsed; }
     const std::vector<std::string>& getSkillAssetNames() const { return skillAssetNames; }
     int getTowersBuilt() const { return towersBuilt; }
     int getUpgrades() const { return upgrades; }
