@@ -659,15 +659,14 @@ const BuildStep kBuildSteps[] = {
 
 }  // namespace
 
-bool GameLayer::skillIconTakesTouch(const Point&) const {
-    // To be GameHUD::isTouchToSkill(point) once the HUD declares it; until
-    // then no touch begins on a skill.
-    return false;
+bool GameLayer::skillIconTakesTouch(const Point& screenPoint) const {
+    const GameHUD* battleHud = hud();
+    return battleHud && battleHud->isTouchToSkill(screenPoint);
 }
 
 bool GameLayer::hudHasSkillSelected() const {
-    // To be "the HUD's selected skill tag is not 0" once the HUD declares it.
-    return false;
+    const GameHUD* battleHud = hud();
+    return battleHud && battleHud->getSelectedSkillTag() != 0;
 }
 
 Point GameLayer::toScreen(const Point& point) const { return convertToWorldSpace(point); }

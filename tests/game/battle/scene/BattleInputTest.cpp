@@ -92,6 +92,24 @@ TEST_F(BattleInputTest, ATapOnAnEnemyLocksItWalksThereAndShowsNoSign) {
     EXPECT_EQ(roadSigns(), signs);
 }
 
+TEST_F(BattleInputTest, ATouchOnAReadySkillAndTheTapThatAimsItBelongToTheHud) {
+    GameHUD* battleHud = DataModel::getModel()->getHUD();
+    ASSERT_NE(battleHud, nullptr);
+    const engine::Point icon(916, 320);
+    ASSERT_TRUE(battleHud->isTouchToSkill(icon));
+    const int signs = roadSigns();
+    tap(icon);
+    EXPECT_EQ(battleHud->getSelectedSkillTag(), GameHUD::kFirstIconTag);
+    // The lift only confirms the choice; the next tap on the road casts it.
+    HeroTD::resetMoveOrders();
+    layer->getHero()->setHeroState(kHeroIdle);
+    tap(engine::Point(300, 300));
+    EXPECT_EQ(layer->getSkillsUsed(), 1);
+    EXPECT_EQ(battleHud->getSelectedSkillTag(), 0);
+    EXPECT_NE(layer->getHero()->getHeroState(), kHeroWalking);
+    EXPECT_EQ(roadSigns(), signs);
+}
+
 TEST_F(BattleInputTest, PanningStaysWithinTheZoomedBattlefield) {
     // At normal size the layer never moves.
     touchDown(0, engine::Point(480, 320));
@@ -196,13 +214,13 @@ TEST_F(BattleInputTest, TowersOpenTheUpgradeRingAndOtherTapsCloseTheRings) {
     EXPECT_EQ(upgradeRing->getTower(), tower);
     EXPECT_FALSE(buildRing->isVisible());
 
-    tap(engine::Point(900, 600));  // no site, no tower
+    tap(engine::Point(560, 600));  // no site, no tower
     EXPECT_FALSE(upgradeRing->isVisible());
     EXPECT_FALSE(layer->isUpgradeRingOpen());
 
     tap(siteCentre(layer, 2));
     EXPECT_TRUE(buildRing->isVisible());
-    tap(engine::Point(900, 600));
+    tap(engine::Point(560, 600));
     EXPECT_FALSE(buildRing->isVisible());
 }
 
@@ -222,7 +240,7 @@ TEST_F(BattleInputTest, AnOccupiedSiteOpensNoBuildRingAndTakesNoSecondTower) {
     EXPECT_EQ(layer->getBattleData().money, 1000 - 220);
     EXPECT_EQ(layer->getTowersBuilt(), 1);
     // Off every site nothing is built or charged.
-    layer->addTower(engine::Point(900, 600), kTowerArrow);
+    layer->addTower(engine::Point(560, 600), kTowerArrow);
     EXPECT_EQ(DataModel::getModel()->towers.size(), 1u);
     EXPECT_EQ(layer->getBattleData().money, 1000 - 220);
 }
