@@ -47,7 +47,7 @@ max_len() {
 }
 dictionary() {
     case "$1" in
-        records_fuzzer|http_reply_fuzzer|items_reply_fuzzer|achievements_fuzzer|arena_reply_fuzzer|exp_reward_reply_fuzzer) echo json ;;
+        records_fuzzer|http_reply_fuzzer|items_reply_fuzzer|achievements_fuzzer|arena_reply_fuzzer|exp_reward_reply_fuzzer|heroes_reply_fuzzer|rewards_reply_fuzzer) echo json ;;
         stage_file_fuzzer|ini_reader_fuzzer) echo ini ;;
         csv_fuzzer) echo csv ;;
         image_header_fuzzer) echo image ;;

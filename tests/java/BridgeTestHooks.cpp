@@ -17,6 +17,7 @@
 #include "game/core/app/GameGlobals.h"
 #include "game/core/channel/Q360SDKController.h"
 #include "game/core/server/HttpPost.h"
+#include "game/items/shops/CGoldMerchandise.h"
 #include "platform/JavaBridge.h"
 #include "tests/server/Scenario.h"
 #include "tests/server/TestGameServer.h"
@@ -136,6 +137,18 @@ JNIEXPORT jboolean JNICALL Java_org_pelrova_ambertide_BridgeTest_callsMissingMet
     if (!bridge) return JNI_TRUE;  // no bridge installed counts as a failure
     return bridge->callStaticVoidMethod(Q360SDKController::kActivityClass, "noSuchMethod", "()V") ? JNI_TRUE
                                                                                                   : JNI_FALSE;
+}
+
+// The buy button of a 30-yuan package of 300 ingots and 30 extra, in the
+// player's build (360 channel, no test build); false in any other build,
+// where nothing is bought.
+JNIEXPORT jboolean JNICALL Java_org_pelrova_ambertide_BridgeTest_buyPackage(JNIEnv*, jclass) {
+    if (!g_b360Version || g_bPPVersion || g_bAppStore || g_bMMVersion || g_bTestVersion) return JNI_FALSE;
+    setGlobalText(g_szUserID, "10001");
+    CGoldMerchandise* card = CGoldMerchandise::CreateMerchandise(2, "300元宝", "￥", 30, 300, 30);
+    if (!card) return JNI_FALSE;
+    card->purchaseItem(nullptr);
+    return JNI_TRUE;
 }
 
 }  // extern "C"

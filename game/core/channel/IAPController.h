@@ -1,7 +1,7 @@
 #pragma once
 
-// App Store purchases. The store is not part of this library, so buying does
-// nothing; callers run only in the App Store build.
+// App Store purchases. The store is not part of this library, so buying only
+// logs "app store buy: ..."; callers run only in the App Store build.
 class IAPController {
 public:
     static IAPController* sharedInstance();

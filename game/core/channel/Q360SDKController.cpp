@@ -36,10 +36,10 @@ void Q360SDKController::quitGame() {
         bridge->callStaticVoidMethod(kActivityClass, "quitGame", kVoidSignature);
 }
 
-void Q360SDKController::setProductInfo(const char* a, const char* b, const char* c, const char* d) {
-    if (platform::JavaBridge* bridge = platform::JavaBridge::get())
-        bridge->callStaticVoidMethod(kActivityClass, "setProductInfo", kFourStrings,
-                                     {text(a), text(b), text(c), text(d)});
+bool Q360SDKController::setProductInfo(const char* a, const char* b, const char* c, const char* d) {
+    platform::JavaBridge* bridge = platform::JavaBridge::get();
+    return bridge && bridge->callStaticVoidMethod(kActivityClass, "setProductInfo", kFourStrings,
+                                                  {text(a), text(b), text(c), text(d)});
 }
 
 void Q360SDKController::pay(const char* appuserName, const char* appuserId, const char* appOrderId,

@@ -17,8 +17,9 @@ public:
     // "()V" methods of the activity.
     void logInGame();
     void quitGame();
-    // Hands four texts to setProductInfo in the same order.
-    void setProductInfo(const char* a, const char* b, const char* c, const char* d);
+    // Hands four texts to setProductInfo in the same order; false when the
+    // activity could not be asked.
+    bool setProductInfo(const char* a, const char* b, const char* c, const char* d);
     // Hands the order of reply 1402 and the channel user id to pay.
     void pay(const char* appuserName, const char* appuserId, const char* appOrderId, const char* accessToken,
              const char* channelUserId);

@@ -1,7 +1,8 @@
 #pragma once
 
 // The PP channel's controller. The channel SDK is not part of this library,
-// so every call does nothing; callers run only in the PP build.
+// so every call does nothing (a purchase is logged as "pp buy: ..."); callers
+// run only in the PP build.
 class ppSKDController {
 public:
     static ppSKDController* sharedInstance();

@@ -1,11 +1,106 @@
 #include "game/items/rewards/PlayerLvReward_Scene.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemImage.h"
+#include "engine/resources/TextureCache.h"
+#include "game/castle/hub/CMyCastle.h"
+#include "game/core/app/GameGlobals.h"
+#include "game/core/audio/DDPlayMusic.h"
+#include "game/core/records/JsonField.h"
+#include "game/core/server/HttpPost.h"
+#include "game/items/gems/GemScreenParts.h"
+#include "game/items/rewards/PlayerLvReward_Table.h"
 
-PlayerLvReward_Scene* PlayerLvReward_Scene::create() { return engine::createWithInit<PlayerLvReward_Scene>(); }
+using namespace engine;
+
+PlayerLvReward_Scene* PlayerLvReward_Scene::create() { return createWithInit<PlayerLvReward_Scene>(); }
 
 bool PlayerLvReward_Scene::init() {
-    if (!engine::Layer::init()) return false;
-    engine::log("PlayerLvReward_Scene: not built yet");
+    if (!ModalLayer::init()) return false;
+    initUI();
+    scheduleOnce(schedule_selector(PlayerLvReward_Scene::setData), 0.0f);
+    setTouchEnabled(true);
     return true;
+}
+
+void PlayerLvReward_Scene::initUI() {
+    setContentSize(Size(960, 640));
+    setAnchorPoint(Point(0, 0));
+    gemscreen::addArt(this, "ZhuGongShengJiJiangLi_Kuang.png", Point(0, 0), 0, true);
+    Menu* menu = Menu::create();
+    menu->setPosition(Point(0, 0));
+    if (MenuItemImage* close = MenuItemImage::create("s_back-hd.png", "s_back_click-hd.png", this,
+                                                     menu_selector(PlayerLvReward_Scene::closeLayer))) {
+        close->setPosition(Point(783, 545));
+        menu->addChild(close);
+    }
+    addChild(menu, 1);
+}
+
+void PlayerLvReward_Scene::setData(float /*dt*/) {
+    g_iLevelReward = 0;
+    const std::string path = gemscreen::path("/?ct=reward&ac=lvlist&usersn=%s");
+    if (path.empty()) return;
+    HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(PlayerLvReward_Scene::onRequestCompleted),
+                                  "td");
+}
+
+void PlayerLvReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
+    Json::Value root;
+    int code = 0;
+    int id = 0;
+    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
+    if (code != 200) {
+        HttpPost::processError(id, code);
+        return;
+    }
+    if (id != kListReply) {
+        log("http unexpected id: %d", id);
+        return;
+    }
+    const Json::Value* data = JsonField::member(root, "data");
+    if (!data || !data->isArray()) {
+        log("level reward list without records");
+        return;
+    }
+    // A second list replaces the first.
+    if (m_pTable) {
+        m_pTable->removeFromParentAndCleanup(true);
+        m_pTable = nullptr;
+    }
+    g_iLevelReward = 0;
+    auto records = std::make_shared<PlayerLvRewardArray>();
+    for (unsigned i = 0; i < data->size() && records->size() < kMaxRecords; ++i) {
+        RefPtr<PlayerLvRewardVO> record(PlayerLvRewardVO::create());
+        record->decode((*data)[i]);
+        if (record->state == 0) ++g_iLevelReward;
+        records->push_back(record);
+    }
+    if (data->size() > kMaxRecords) log("level rewards: %u records, %zu shown", data->size(), kMaxRecords);
+    m_records = records;
+    m_pTable = PlayerLvReward_Table::create(records);
+    if (!m_pTable) return;
+    m_pTable->setContentSize(
+        Size(PlayerLvReward_Table::kWidth, PlayerLvReward_Table::kRowHeight * static_cast<float>(records->size())));
+    m_pTable->setPosition(Point(130, 100));
+    addChild(m_pTable, 1);
+}
+
+void PlayerLvReward_Scene::closeLayer(Ref* /*sender*/) {
+    DDPlayMusic::getIntance()->playMenuMusic(4);
+    RefPtr<PlayerLvReward_Scene> keep(this);
+    TextureCache* cache = TextureCache::getInstance();
+    for (const char* name :
+         {"ZhuGongShengJiLingQu_Kuang.png", "Collect_Button.png", "Collect_Button_click.png",
+          "Collect_Button_black.png", "ZhuGongShengJiJiangLi_Kuang.png", "s_back-hd.png", "s_back_click-hd.png"})
+        cache->removeTextureForKey(name);
+    m_records.reset();
+    if (CMyCastle* castle = dynamic_cast<CMyCastle*>(getParent())) {
+        castle->updateMoney();
+        castle->showRewardTutorial();
+        if (g_iLevelReward < 1) castle->stopLevelRewardAnimation();
+    }
+    removeFromParentAndCleanup(true);
 }

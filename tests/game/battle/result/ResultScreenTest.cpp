@@ -466,6 +466,9 @@ TEST_F(ResultTest, SweepAndQuickPassReportResultZeroAndContinueBackToTheStageMen
         frame();
         StageMenu* stages = running<StageMenu>();
         ASSERT_NE(stages, nullptr);
+        // The stage menu's own request for its record is not the result's.
+        ASSERT_TRUE(settle());
+        transport->clear();
         COverScene* layer = COverScene::create();
         stages->addChild(layer, COverScene::kLayerZ, COverScene::kLayerTag);
         if (c.quick) {

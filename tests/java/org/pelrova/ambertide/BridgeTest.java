@@ -34,6 +34,8 @@ public final class BridgeTest {
     static native void quitFromNativeThread();
     // Whether the bridge reports a method the activity lacks as found.
     static native boolean callsMissingMethod();
+    // The buy button of a recharge package; false when the build pays otherwise.
+    static native boolean buyPackage();
 
     interface Condition {
         boolean holds();
@@ -142,6 +144,19 @@ public final class BridgeTest {
         check(pendingTasks() == 1, "a path of 1023 bytes is taken");
         runFrame();
         check(pendingTasks() == 0 && requestCount() == sent, "nothing else reached the server");
+
+        // A recharge package bought in the player's build: the product to the
+        // activity, then the order request, whose reply 1402 comes back into pay.
+        if (buyPackage()) {
+            check(Ambertide.productInfo.size() == 2
+                      && Ambertide.productInfo.get(1).equals(List.of("300 元宝", "300", "3000", "100")),
+                  "a package's product reached setProductInfo: " + Ambertide.productInfo);
+            check(runUntil(() -> Ambertide.payments.size() == 2), "the package's order reached pay");
+            check("/p360.php?ac=pay&usersn=10001".equals(text(requestTarget(requestCount() - 1))),
+                  "the package's order asked for 10001");
+        } else {
+            System.out.println("ok: this build pays through another channel");
+        }
 
         stop();
         System.out.println("all checks passed");
