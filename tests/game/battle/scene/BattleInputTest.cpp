@@ -32,23 +32,20 @@ protected:
     }
 
     // Two fingers that begin `from` apart and end `to` apart about the window's
-    // middle, in one event each, as a device reports a pinch.
+    // middle, in one event each, as a device reports a pinch, through the
+    // touch dispatcher.
     void pinch(float from, float to) {
-        const auto at = [](float x) { return engine::Point(x, 320.0f); };
-        const auto finger = [&at](int id, float x) {
-            engine::Touch* made = new engine::Touch(id, at(x), at(x));
-            engine::RefPtr<engine::Touch> held(made);
-            made->release();
-            return held;
+        engine::Director* director = engine::Director::getInstance();
+        const auto fingers = [director](float apart) {
+            const engine::Point a = director->convertToWindowPixels(engine::Point(480.0f - apart / 2, 320.0f));
+            const engine::Point b = director->convertToWindowPixels(engine::Point(480.0f + apart / 2, 320.0f));
+            return std::vector<engine::Director::TouchInput>{{1, a.x, a.y}, {2, b.x, b.y}};
         };
-        engine::RefPtr<engine::Touch> a = finger(1, 480.0f - from / 2);
-        engine::RefPtr<engine::Touch> b = finger(2, 480.0f + from / 2);
-        layer->ccTouchesBegan({a.get(), b.get()});
-        a->moveTo(at(480.0f - to / 2), at(480.0f - to / 2));
-        b->moveTo(at(480.0f + to / 2), at(480.0f + to / 2));
-        layer->ccTouchesMoved({a.get(), b.get()});
-        layer->ccTouchesEnded({a.get()});
-        layer->ccTouchesEnded({b.get()});
+        director->injectTouchesBegin(fingers(from));
+        director->injectTouchesMove(fingers(to));
+        const std::vector<engine::Director::TouchInput> lifted = fingers(to);
+        director->injectTouchesEnd({lifted[0]});
+        director->injectTouchesEnd({lifted[1]});
     }
 
     // A one-finger drag by `delta` from `from`, lifted at its end.
