@@ -20,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "game/battle/campaign/StageMenu.h"
 #include "game/battle/campaign/SysMenu.h"
+#include "game/battle/hud/GameHUD.h"
 #include "game/battle/scene/GameLayer.h"
 #include "game/battle/stage/BaseAttributes.h"
 #include "game/castle/achievements/CAchievementPopUp.h"
@@ -464,6 +465,11 @@ void COverScene::backMainMenu(Ref* /*sender*/) {
 }
 
 void COverScene::restartBattle() {
+    if (GameHUD* hud = DataModel::getModel()->getHUD()) {
+        hud->RestartGame(nullptr);
+        return;
+    }
+    // Opened without a HUD: the same reset of speed, pause and battle.
     Director* director = Director::getInstance();
     director->getScheduler()->setTimeScale(1.0f);
     director->resume();

@@ -136,7 +136,7 @@ private:
     void showMarks();
     void showAchievements();
     void spreadStars();
-    // The restart of the battle that the HUD does before the way back.
+    // The HUD's restart of the battle before the way back.
     void restartBattle();
     // 1 the stage menu, 2 the city map.
     void leaveTo(int type);

@@ -653,6 +653,7 @@ void GameLayer::resetGame() {
         battleHud->cd1Update(0.0f);
         battleHud->cd2Update(0.0f);
         battleHud->cd3Update(0.0f);
+        battleHud->battleRestarted();
     }
 
     SpriteFrame* empty = SpriteFrameCache::getInstance()->getSpriteFrameByName("Building1.png");

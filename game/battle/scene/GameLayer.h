@@ -140,6 +140,9 @@ public:
     int getStartHealth() const { return startHealth; }
     int getKills() const { return kills; }
     int getTotalKills() const { return totalKills; }
+    // A skill cast from the HUD.
+    void countSkillUsed() { ++skillsUsed; }
+    int getSkillsUsed() const { return skillsUsed; }
     const std::vector<std::string>& getSkillAssetNames() const { return skillAssetNames; }
 
 protected:

@@ -114,6 +114,22 @@ void DDPlayMusic::updateSoundSeting(int which, bool on) {
     if (rc != SQLITE_OK) engine::log("update sound seting err: %d", rc);
 }
 
+bool DDPlayMusic::switchEffect() {
+    m_bEffect = !m_bEffect;
+    updateSoundSeting(1, m_bEffect);
+    return m_bEffect;
+}
+
+bool DDPlayMusic::switchMusic() {
+    m_bMusic = !m_bMusic;
+    updateSoundSeting(2, m_bMusic);
+    if (m_bMusic)
+        resumeBgMu();
+    else
+        pauseBgMu();
+    return m_bMusic;
+}
+
 void DDPlayMusic::playEffect(const char* file) {
     if (m_bEffect && file) FFSoundManager::getIntance()->playByName(file);
 }

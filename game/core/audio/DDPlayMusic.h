@@ -20,6 +20,10 @@ public:
 
     // Stores a switch: which = 1 the effects, 2 the music; other values do nothing.
     void updateSoundSeting(int which, bool on);
+    // The check boxes of the options panels: flip a switch and store it; the
+    // music also pauses or resumes at once. Both give the new state.
+    bool switchEffect();
+    bool switchMusic();
 
     // Effects; each plays only while the effect switch is on, and numbers
     // without a sound play nothing.

@@ -65,23 +65,9 @@ bool CSoundOption::init() {
     return true;
 }
 
-void CSoundOption::soundSwitch(engine::Ref* /*sender*/) {
-    DDPlayMusic* music = DDPlayMusic::getIntance();
-    const bool on = !music->isEffectOn();
-    music->setEffectOn(on);
-    music->updateSoundSeting(1, on);
-}
+void CSoundOption::soundSwitch(engine::Ref* /*sender*/) { DDPlayMusic::getIntance()->switchEffect(); }
 
-void CSoundOption::musicSwitch(engine::Ref* /*sender*/) {
-    DDPlayMusic* music = DDPlayMusic::getIntance();
-    const bool on = !music->isMusicOn();
-    music->setMusicOn(on);
-    music->updateSoundSeting(2, on);
-    if (on)
-        music->resumeBgMu();
-    else
-        music->pauseBgMu();
-}
+void CSoundOption::musicSwitch(engine::Ref* /*sender*/) { DDPlayMusic::getIntance()->switchMusic(); }
 
 void CSoundOption::backGame(engine::Ref* /*sender*/) { removeFromParentAndCleanup(true); }
 

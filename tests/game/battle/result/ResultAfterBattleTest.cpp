@@ -26,6 +26,8 @@ protected:
         GameHUD* hud = DataModel::getModel()->getHUD();
         EXPECT_NE(hud, nullptr);
         if (!hud) return nullptr;
+        // A battle that has ended has its result open over the HUD already.
+        if (auto* shown = dynamic_cast<COverScene*>(hud->getChildByTag(COverScene::kLayerTag))) return shown;
         COverScene* result = COverScene::create();
         hud->addChild(result, COverScene::kLayerZ, COverScene::kLayerTag);
         GAME_STATE_STRUCT values;

@@ -9,9 +9,9 @@
 #include "engine/base/Random.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/resources/SpriteFrame.h"
+#include "game/battle/result/COverScene.h"
 #include "game/ui/widgets/GUIButton.h"
 #include "tests/game/battle/BattleFixture.h"
-#include "tests/support/LogCapture.h"
 
 namespace battletest {
 namespace {
@@ -44,6 +44,16 @@ protected:
         return spawns;
     }
 
+    // Result screens the HUD has open.
+    static size_t resultScreens() {
+        GameHUD* hud = DataModel::getModel()->getHUD();
+        if (!hud) return 0;
+        const auto& children = hud->getChildren();
+        return static_cast<size_t>(std::count_if(children.begin(), children.end(), [](engine::Node* child) {
+            return dynamic_cast<COverScene*>(child) != nullptr;
+        }));
+    }
+
     static std::string table(const std::vector<Spawn>& spawns) {
         std::ostringstream out;
         out << "frame  id  lane\n";
@@ -68,12 +78,6 @@ protected:
             if (sprite && sprite->displayedFrame() && sprite->displayedFrame()->getName() == "Boss_Tips.png") ++count;
         }
         return count;
-    }
-
-    static size_t countLines(const testsupport::LogCapture& log, const std::string& text) {
-        return static_cast<size_t>(std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
     }
 };
 
@@ -132,20 +136,20 @@ TEST_F(SpawnerTest, LastWaveClearedIsWonOnce) {
     setUpWaves(R"([{"enem": [{"ID": [2], "waypoint": 1}]}])");
     GameLayer* layer = openLoadedBattle();
     ASSERT_NE(layer, nullptr);
-    testsupport::LogCapture log;
     layer->startGameButton(nullptr);
     ASSERT_GT(framesUntil([&] { return layer->isBattleOver(); }, 1200), 0);
     frames(300);
     EXPECT_EQ(layer->getResultState(), kGameWon);
     EXPECT_EQ(layer->getPhase(), GameLayer::Phase::Over);
-    EXPECT_EQ(countLines(log, "GameHUD::showGameOverScene(1, 99, 100)"), 1u);
-    EXPECT_EQ(countLines(log, "GameHUD::showGameOverScene"), 1u);
+    EXPECT_EQ(layer->getCastleHealth(), 99);
+    EXPECT_EQ(layer->getStartHealth(), 100);
+    EXPECT_EQ(resultScreens(), 1u);
+    EXPECT_EQ(DataModel::getModel()->getHUD()->getOutcome(), kGameWon);
 }
 
 TEST_F(SpawnerTest, TwoCastleHitsInOneFrameGiveOneResult) {
     GameLayer* layer = openLoadedBattle();
     ASSERT_NE(layer, nullptr);
-    testsupport::LogCapture log;
     layer->setIsVisibleCastle(true);
     layer->takeDamageToCastle(4);
     EXPECT_EQ(layer->getBattleData().health, 5);  // hidden castle
@@ -157,8 +161,9 @@ TEST_F(SpawnerTest, TwoCastleHitsInOneFrameGiveOneResult) {
     EXPECT_EQ(layer->getBattleData().health, 0);
     EXPECT_EQ(layer->getCastleHealth(), 0);
     EXPECT_EQ(layer->getResultState(), kGameLost);
-    EXPECT_EQ(countLines(log, "GameHUD::showGameOverScene(2, 0, 5)"), 1u);
-    EXPECT_EQ(countLines(log, "GameHUD::showGameOverScene"), 1u);
+    EXPECT_EQ(layer->getStartHealth(), 5);
+    EXPECT_EQ(resultScreens(), 1u);
+    EXPECT_EQ(DataModel::getModel()->getHUD()->getOutcome(), kGameLost);
 }
 
 TEST_F(SpawnerTest, BossWarningForIdsAbove999Only) {
