@@ -75,13 +75,8 @@ void LoginReward_Scene::clearCells() {
 
 void LoginReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     Json::Value root;
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(HttpPost::getResponseString(response), root, id)) return;
     if (id == kAddDayReply) {
         clearCells();
         setData();

@@ -130,17 +130,7 @@ void PlayerLvReward_Cell::collectReward(Ref* /*sender*/) {
 void PlayerLvReward_Cell::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     if (m_record) m_record->collecting = false;
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kCollectReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kCollectReply, root)) return;
     if (!m_record || m_record->state != 0) return;
     m_record->state = 1;
     m_state = 1;

@@ -49,17 +49,7 @@ void PlayerLvReward_Scene::setData(float /*dt*/) {
 
 void PlayerLvReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kListReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kListReply, root)) return;
     const Json::Value* data = JsonField::member(root, "data");
     if (!data || !data->isArray()) {
         log("level reward list without records");

@@ -105,17 +105,7 @@ void RewardItem::collectReward(Ref* /*sender*/) {
 void RewardItem::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     m_bWaiting = false;
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kSignReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kSignReply, root)) return;
     if (m_state != kCollectable) return;
     m_state = kCollected;
     if (m_pMenu) {
