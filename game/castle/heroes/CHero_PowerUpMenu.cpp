@@ -52,18 +52,6 @@ const float kRowY[CHero_PowerUpMenu::kRowCount] = {460, 430, 400, 370, 340, 310,
 constexpr const char* kWashRequest = "/?ct=edit&ac=wash&usersn=%s&id=%d&type=%d";
 constexpr const char* kSaveRequest = "/?ct=edit&ac=wash_new&usersn=%s&id=%d";
 
-std::vector<std::string> splitCommas(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return fields;
-}
-
 LabelTTF* valueLabel(Node* parent, float x, float y) {
     LabelTTF* label = LabelTTF::create("", "Arial-BoldMT", 20, Size(100, 24), TextHAlignment::RIGHT);
     label->setPosition(Point(x, y));
@@ -288,7 +276,7 @@ void CHero_PowerUpMenu::onProposal(const Json::Value& root, const Sent& sent) {
     }
     // Compared with the hero the wash was for, whichever is selected now.
     const CHero& hero = *m_heroes[static_cast<size_t>(index)];
-    const std::vector<std::string> fields = splitCommas(ItemString::cutAtCharBoundary(text, 255));
+    const std::vector<std::string> fields = ItemString::splitFields(ItemString::cutAtCharBoundary(text, 255));
     if (fields.size() < 6) {
         log("CHero_PowerUpMenu: short proposal \"%s\" not shown", text.c_str());
         m_bReady = true;
