@@ -22,6 +22,7 @@
 #include "game/castle/heroes/CHero.h"
 #include "game/castle/heroes/CHero_Training.h"
 #include "game/castle/heroes/CPK_HeroUpgrade.h"
+#include "game/castle/heroes/HeroScreenParts.h"
 #include "game/castle/heroes/IntensifyHeroList.h"
 #include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/GameGlobals.h"
@@ -202,11 +203,8 @@ void CHero_PowerUpMenu::onRequestCompleted(Node* /*node*/, HttpResponse* respons
         if (!known) return;
         // No request of this screen stays out for ever.
         if (sent.kind == Request::HeroList && !read && isRunning()) {
-            if (sent.retries < kInfoRetries) {
+            if (heroscreen::mayRetry(sent.retries, kInfoRetries, "CHero_PowerUpMenu: no hero list"))
                 sendHeroList(sent.retries + 1);
-            } else {
-                log("CHero_PowerUpMenu: no hero list after %d tries", sent.retries + 1);
-            }
         }
         if (sent.kind == Request::Wash) m_bReady = true;
         if (sent.kind == Request::Save) m_bDecision = true;
@@ -246,13 +244,8 @@ void CHero_PowerUpMenu::onHeroList(const Json::Value& data) {
     if (m_list.select(0)) update_HeroInfo(0);
     m_bReady = true;
     setTouchEnabled(true);
-    const std::map<int, int>& flags = DDGameTutorial::getIntance()->m_mapTutorial;
-    auto found = flags.find(DDGameTutorial::kHeroPowerUp);
-    if (g_iPlayerLevel >= 4 && found != flags.end() && found->second == DDGameTutorial::kFlagPending) {
-        DDGameGuide* guide = DDGameGuide::getIntance();
-        guide->setPosition(Point(0, 0));
-        addChild(guide, DDGameGuide::kZOrder);
-        guide->showDialogBox(26);
+    if (g_iPlayerLevel >= 4 && heroscreen::tutorialPending(DDGameTutorial::kHeroPowerUp)) {
+        heroscreen::showGuide(this, 26);
         DDGameTutorial* tutorial = DDGameTutorial::getIntance();
         tutorial->m_mapTutorial[DDGameTutorial::kHeroPowerUp] = DDGameTutorial::kFlagDone;
         tutorial->updateTutorialDB(DDGameTutorial::kHeroPowerUp);
