@@ -17,6 +17,7 @@
 #include "game/items/model/ItemArt.h"
 #include "game/items/popups/PopupSupport.h"
 #include "game/items/rewards/PlayerLvReward_Item.h"
+#include "game/items/rewards/RewardParts.h"
 
 using namespace engine;
 
@@ -121,9 +122,7 @@ void PlayerLvReward_Cell::collectReward(Ref* /*sender*/) {
     if (!m_record || m_record->state != 0 || m_record->collecting) return;
     DDPlayMusic::getIntance()->playMenuMusic(4);
     const std::string path = gemscreen::path("/?ct=reward&ac=receive&usersn=%s&lv=%ld", static_cast<long>(m_level));
-    if (path.empty() || !HttpPost::getInstance()->send(
-                            path.c_str(), this, httpresponse_selector(PlayerLvReward_Cell::onRequestCompleted), "td"))
-        return;
+    if (!rewardparts::send(path, this, httpresponse_selector(PlayerLvReward_Cell::onRequestCompleted))) return;
     m_record->collecting = true;
 }
 
