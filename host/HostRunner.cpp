@@ -11,6 +11,8 @@
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/IMEDispatcher.h"
+#include "game/battle/scene/GameLayer.h"
+#include "game/core/app/DataModel.h"
 #include "game/ui/layout/ScreenLayout.h"
 #include "host/SceneDump.h"
 
@@ -131,6 +133,7 @@ void HostRunner::step() {
     engine::Director::getInstance()->mainLoop(kFrameInterval);
     ++m_frames;
     reportSceneChange();
+    reportBattleEnd();
     m_gameTime += kFrameInterval;
     if (!m_options.fast) {
         // Keep pace with the wall clock.
@@ -160,6 +163,22 @@ void HostRunner::reportSceneChange() {
     m_out << "scene:";
     for (const engine::Node* child : scene->getChildren()) m_out << ' ' << SceneDump::className(child);
     m_out << '\n';
+    m_out.flush();
+}
+
+// One line when a battle ends: its result and what the player did in it.
+void HostRunner::reportBattleEnd() {
+    const GameLayer* battle = DataModel::getModel()->getBattle();
+    if (!battle) {
+        m_reportedBattle = nullptr;
+        return;
+    }
+    if (battle == m_reportedBattle || battle->getResultState() == kGameRunning) return;
+    m_reportedBattle = battle;
+    m_out << "battle: " << (battle->getResultState() == kGameWon ? "won" : "lost")
+          << " castle=" << battle->getCastleHealth() << "/" << battle->getStartHealth()
+          << " kills=" << battle->getTotalKills() << " towers=" << battle->getTowersBuilt()
+          << " upgrades=" << battle->getUpgrades() << " skills=" << battle->getSkillsUsed() << '\n';
     m_out.flush();
 }
 

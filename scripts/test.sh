@@ -22,10 +22,24 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 # Every libFuzzer harness for a bounded time (FUZZ_SECONDS, 60 s each).
 bash scripts/fuzz.sh
 
-# The host's first run: title, notice board and account login up to the
-# castle hub with its status panel, on the virtual clock against the loopback
-# game server.
-out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "first run: the host failed"; exit 1; }
+# The host's main road (the default of scripts/run.sh): title, login, castle
+# hub, city map, stage menu, lineup, the battle of level 1 won, its result
+# screen and the stage menu again, on the virtual clock against the loopback
+# game server; the scenes in this order and the battle's result.
+out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "main road: the host failed"; exit 1; }
+road="$(grep -E '^(scene|battle):' <<<"$out" | sed -E 's/^scene: ([A-Za-z]+).*/\1/' | uniq | tr '\n' ' ')"
+want='GameHomeLayer CMyCastle SysMenu StageMenu CHeroSetingScene StageMenu GameLayer battle: won '
+if [[ "$road" != "$want"* ]] || ! grep -qE '^scene: StageMenu' <<<"$(grep -A100 '^battle: won' <<<"$out")"; then
+  echo "$out"
+  echo "main road: scenes and result \"$road\", want \"$want... StageMenu\""
+  exit 1
+fi
+grep -E '^(scene|battle|player):' <<<"$out"
+echo "main road: passed"
+
+# The first run: title, notice board and account login up to the castle hub
+# with its status panel.
+out="$(bash scripts/first-run.sh --fast --script host/demo/first-run.script 2>&1)" || { echo "$out"; echo "first run: the host failed"; exit 1; }
 for expected in 'scene: GameHomeLayer' 'scene: CMyCastle' 'text="18/20"' 'player: connected=1 usersn="20001"'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "$out"
