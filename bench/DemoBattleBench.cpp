@@ -7,12 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
@@ -172,7 +174,15 @@ void BM_DemoBattle(benchmark::State& state) {
     engine::Log::setSink(nullptr);
 }
 
-BENCHMARK(BM_DemoBattle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+double minimum(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+BENCHMARK(BM_DemoBattle)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3)
+    ->ComputeStatistics("min", minimum);
 
 }  // namespace
 
