@@ -183,6 +183,32 @@ void Director::injectTouchEnd(int id, float xPixels, float yPixels) {
 
 void Director::injectTouchCancel(int id) { m_touchDispatcher->touchCancelled(id); }
 
+namespace {
+
+std::vector<TouchDispatcher::TouchPoint> touchPoints(const Director& director,
+                                                     const std::vector<Director::TouchInput>& touches) {
+    std::vector<TouchDispatcher::TouchPoint> points;
+    for (const Director::TouchInput& touch : touches) {
+        const Point view = director.convertPixelsToView(touch.xPixels, touch.yPixels);
+        points.push_back({touch.id, view, director.convertToGL(view)});
+    }
+    return points;
+}
+
+}  // namespace
+
+void Director::injectTouchesBegin(const std::vector<TouchInput>& touches) {
+    m_touchDispatcher->touchesBegan(touchPoints(*this, touches));
+}
+
+void Director::injectTouchesMove(const std::vector<TouchInput>& touches) {
+    m_touchDispatcher->touchesMoved(touchPoints(*this, touches));
+}
+
+void Director::injectTouchesEnd(const std::vector<TouchInput>& touches) {
+    m_touchDispatcher->touchesEnded(touchPoints(*this, touches));
+}
+
 void Director::injectTap(float xPixels, float yPixels) {
     int id = 0;
     while (m_touchDispatcher->isTouchDown(id)) ++id;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -101,6 +102,16 @@ public:
     void injectTouchMove(int id, float xPixels, float yPixels);
     void injectTouchEnd(int id, float xPixels, float yPixels);
     void injectTouchCancel(int id);
+    // One event carrying several fingers (a pinch's fingers going down,
+    // moving or lifting together).
+    struct TouchInput {
+        int id;
+        float xPixels;
+        float yPixels;
+    };
+    void injectTouchesBegin(const std::vector<TouchInput>& touches);
+    void injectTouchesMove(const std::vector<TouchInput>& touches);
+    void injectTouchesEnd(const std::vector<TouchInput>& touches);
     // Begin and end at one point with the lowest id that is not down.
     void injectTap(float xPixels, float yPixels);
     // Tap at a design point (y up), e.g. a node's world position.

@@ -121,36 +121,64 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
 bool TouchDispatcher::isRegistered(const TouchDelegate* delegate) const { return findHandler(delegate) != nullptr; }
 
 void TouchDispatcher::touchBegan(int id, const Point& locationInView, const Point& location) {
-    if (!m_dispatchEvents) return;
-    if (m_touches.count(id)) {
-        log("TouchDispatcher: touch %d is already down", id);
-        return;
-    }
-    Touch* touch = new Touch(id, locationInView, location);
-    m_touches[id] = touch;
-    dispatch(touch, Phase::Began);
+    touchesBegan({TouchPoint{id, locationInView, location}});
 }
 
 void TouchDispatcher::touchMoved(int id, const Point& locationInView, const Point& location) {
-    if (!m_dispatchEvents) return;
-    auto it = m_touches.find(id);
-    if (it == m_touches.end()) return;
-    Touch* touch = it->second;
-    touch->moveTo(locationInView, location);
-    touch->retain();
-    dispatch(touch, Phase::Moved);
-    touch->release();
+    touchesMoved({TouchPoint{id, locationInView, location}});
 }
 
 void TouchDispatcher::touchEnded(int id, const Point& locationInView, const Point& location) {
-    auto it = m_touches.find(id);
-    if (it == m_touches.end()) return;
-    Touch* touch = it->second;
-    // The id is free again while the end is delivered.
-    m_touches.erase(it);
-    touch->moveTo(locationInView, location);
-    if (m_dispatchEvents) dispatch(touch, Phase::Ended);
-    touch->release();
+    touchesEnded({TouchPoint{id, locationInView, location}});
+}
+
+void TouchDispatcher::touchesBegan(const std::vector<TouchPoint>& points) {
+    if (!m_dispatchEvents) return;
+    std::vector<Touch*> touches;
+    for (const TouchPoint& point : points) {
+        if (m_touches.count(point.id)) {
+            log("TouchDispatcher: touch %d is already down", point.id);
+            continue;
+        }
+        Touch* touch = new Touch(point.id, point.locationInView, point.location);
+        m_touches[point.id] = touch;
+        touches.push_back(touch);
+    }
+    if (touches.empty()) return;
+    for (Touch* touch : touches) touch->retain();
+    dispatch(touches, Phase::Began);
+    for (Touch* touch : touches) touch->release();
+}
+
+void TouchDispatcher::touchesMoved(const std::vector<TouchPoint>& points) {
+    if (!m_dispatchEvents) return;
+    std::vector<Touch*> touches;
+    for (const TouchPoint& point : points) {
+        auto it = m_touches.find(point.id);
+        if (it == m_touches.end() || std::find(touches.begin(), touches.end(), it->second) != touches.end()) continue;
+        it->second->moveTo(point.locationInView, point.location);
+        touches.push_back(it->second);
+    }
+    if (touches.empty()) return;
+    for (Touch* touch : touches) touch->retain();
+    dispatch(touches, Phase::Moved);
+    for (Touch* touch : touches) touch->release();
+}
+
+void TouchDispatcher::touchesEnded(const std::vector<TouchPoint>& points) {
+    std::vector<Touch*> touches;
+    for (const TouchPoint& point : points) {
+        auto it = m_touches.find(point.id);
+        if (it == m_touches.end()) continue;
+        Touch* touch = it->second;
+        // The id is free again while the end is delivered.
+        m_touches.erase(it);
+        touch->moveTo(point.locationInView, point.location);
+        touches.push_back(touch);
+    }
+    if (touches.empty()) return;
+    if (m_dispatchEvents) dispatch(touches, Phase::Ended);
+    for (Touch* touch : touches) touch->release();
 }
 
 void TouchDispatcher::touchCancelled(int id) {
@@ -158,7 +186,7 @@ void TouchDispatcher::touchCancelled(int id) {
     if (it == m_touches.end()) return;
     Touch* touch = it->second;
     m_touches.erase(it);
-    if (m_dispatchEvents) dispatch(touch, Phase::Cancelled);
+    if (m_dispatchEvents) dispatch({touch}, Phase::Cancelled);
     touch->release();
 }
 
@@ -170,47 +198,49 @@ void TouchDispatcher::cancelAllTouches() {
     for (int id : ids) touchCancelled(id);
 }
 
-void TouchDispatcher::dispatch(Touch* touch, Phase phase) {
+void TouchDispatcher::dispatch(const std::vector<Touch*>& touches, Phase phase) {
     ++m_dispatchDepth;
-    const int id = touch->getID();
-    bool swallowed = false;
-
-    for (size_t i = 0, count = m_targeted.size(); i < count; ++i) {
-        Handler& handler = *m_targeted[i];
-        if (handler.dead) continue;
-        bool claimed = false;
-        if (phase == Phase::Began) {
-            claimed = handler.delegate->ccTouchBegan(touch);
-            if (claimed && !handler.dead) handler.claimed.insert(id);
-        } else if (handler.claimed.count(id)) {
-            claimed = true;
-            if (phase == Phase::Moved) {
-                handler.delegate->ccTouchMoved(touch);
-            } else {
-                handler.claimed.erase(id);
-                if (phase == Phase::Ended) {
-                    handler.delegate->ccTouchEnded(touch);
+    std::vector<Touch*> notSwallowed;
+    for (Touch* touch : touches) {
+        const int id = touch->getID();
+        bool swallowed = false;
+        for (size_t i = 0, count = m_targeted.size(); i < count; ++i) {
+            Handler& handler = *m_targeted[i];
+            if (handler.dead) continue;
+            bool claimed = false;
+            if (phase == Phase::Began) {
+                claimed = handler.delegate->ccTouchBegan(touch);
+                if (claimed && !handler.dead) handler.claimed.insert(id);
+            } else if (handler.claimed.count(id)) {
+                claimed = true;
+                if (phase == Phase::Moved) {
+                    handler.delegate->ccTouchMoved(touch);
                 } else {
-                    handler.delegate->ccTouchCancelled(touch);
+                    handler.claimed.erase(id);
+                    if (phase == Phase::Ended) {
+                        handler.delegate->ccTouchEnded(touch);
+                    } else {
+                        handler.delegate->ccTouchCancelled(touch);
+                    }
                 }
             }
+            if (claimed && handler.swallows) {
+                swallowed = true;
+                break;
+            }
         }
-        if (claimed && handler.swallows) {
-            swallowed = true;
-            break;
-        }
+        if (!swallowed) notSwallowed.push_back(touch);
     }
 
-    if (!swallowed) {
-        const std::vector<Touch*> touches{touch};
+    if (!notSwallowed.empty()) {
         for (size_t i = 0, count = m_standard.size(); i < count; ++i) {
             Handler& handler = *m_standard[i];
             if (handler.dead) continue;
             switch (phase) {
-            case Phase::Began: handler.delegate->ccTouchesBegan(touches); break;
-            case Phase::Moved: handler.delegate->ccTouchesMoved(touches); break;
-            case Phase::Ended: handler.delegate->ccTouchesEnded(touches); break;
-            case Phase::Cancelled: handler.delegate->ccTouchesCancelled(touches); break;
+            case Phase::Began: handler.delegate->ccTouchesBegan(notSwallowed); break;
+            case Phase::Moved: handler.delegate->ccTouchesMoved(notSwallowed); break;
+            case Phase::Ended: handler.delegate->ccTouchesEnded(notSwallowed); break;
+            case Phase::Cancelled: handler.delegate->ccTouchesCancelled(notSwallowed); break;
             }
         }
     }

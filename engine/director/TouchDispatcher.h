@@ -18,7 +18,8 @@ class TouchDelegate;
 // asked first. A targeted delegate that claims a touch in ccTouchBegan gets
 // its moves, end or cancel; when it swallows, no later delegate (targeted or
 // standard) sees that touch at all. Standard delegates get every touch not
-// swallowed, each event as a list of one touch.
+// swallowed, each event as one list: a touch of its own, or the touches that
+// one event carried together (fingers that went down or moved at once).
 //
 // Changes during a dispatch: delegates added (or whose priority changes)
 // take their place after the dispatch; a delegate removed during a dispatch
@@ -50,6 +51,15 @@ public:
     void touchMoved(int id, const Point& locationInView, const Point& location);
     void touchEnded(int id, const Point& locationInView, const Point& location);
     void touchCancelled(int id);
+    // One event carrying several touches, each handled as above.
+    struct TouchPoint {
+        int id;
+        Point locationInView;
+        Point location;
+    };
+    void touchesBegan(const std::vector<TouchPoint>& points);
+    void touchesMoved(const std::vector<TouchPoint>& points);
+    void touchesEnded(const std::vector<TouchPoint>& points);
     bool isTouchDown(int id) const;
     // Cancels every touch that is down (sent to its delegates).
     void cancelAllTouches();
@@ -58,7 +68,7 @@ private:
     enum class Phase { Began, Moved, Ended, Cancelled };
     struct Handler;
 
-    void dispatch(Touch* touch, Phase phase);
+    void dispatch(const std::vector<Touch*>& touches, Phase phase);
     void insertHandler(std::vector<std::unique_ptr<Handler>>& list, std::unique_ptr<Handler> handler);
     Handler* findHandler(const TouchDelegate* delegate) const;
     void applyPendingChanges();

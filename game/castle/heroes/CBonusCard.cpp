@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/actions/RotateBy.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
@@ -220,9 +220,9 @@ void CBonusCard::showAll(bool shown) {
 void CBonusCard::FlipDown(Texture2D* back) {
     if (!m_pFace) return;
     if (back) m_pFace->setTexture(back);
-    // The turn about the vertical axis takes 0.15 s; the engine turns in the
-    // screen's plane only, so the face keeps its angle.
-    m_pFace->runAction(RotateBy::create(0.15f, 0.0f));
+    // Half a turn about the vertical axis in 0.15 s: seen from the front the
+    // face narrows and ends mirrored left to right.
+    m_pFace->runAction(ScaleTo::create(kTurnSeconds, -m_pFace->getScaleX(), m_pFace->getScaleY()));
     Node* parts[] = {m_pCaption, m_pAmount, iconNode(), m_pItemFrame};
     for (Node* part : parts)
         if (part) part->setVisible(false);

@@ -30,6 +30,8 @@ public:
     static constexpr int kItem = 13;
     // The amount a training bonus card shows, adds and announces.
     static constexpr int kBonusAmount = 20;
+    // Length of the half turn of FlipDown.
+    static constexpr float kTurnSeconds = 0.15f;
 
     // Caption and amount text of kinds 1 to 10 (empty otherwise).
     static std::string caption(int kind);

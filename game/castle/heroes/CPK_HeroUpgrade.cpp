@@ -449,8 +449,9 @@ void CPK_HeroUpgrade::updateHero(int index) {
     m_derivedLabels[1]->setString(format("+%.1f%%", derived[1]));
     m_derivedLabels[2]->setString(format("+%.1f%%", derived[2]));
     const CSkill* skills[2] = {entry.m_pSkill1, entry.m_pSkill2};
+    // A skill without an icon shows none, not the one of the hero before.
     for (int n = 0; n < 2; ++n)
-        if (skills[n] && skills[n]->m_pIcon) m_skillIcons[n]->setTexture(skills[n]->m_pIcon);
+        if (skills[n]) m_skillIcons[n]->setTexture(skills[n]->m_pIcon);
 }
 
 // --- level-up

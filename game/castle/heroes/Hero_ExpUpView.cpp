@@ -152,16 +152,17 @@ void Hero_ExpUpView::buildTabs() {
 
 void Hero_ExpUpView::openTab(int tab) {
     if (!m_bTab) return;
+    if (tab != HeroTabRow::kEquipment && tab != HeroTabRow::kUpgrade && tab != HeroTabRow::kTraining) return;
+    // Emptied before the next screen is made, which registers its own pictures.
+    RubbishBin::getInstance()->clearBin();
+    m_bTab = false;
+    DDPlayMusic::getIntance()->playMenuMusic(4);
     Layer* next = nullptr;
     switch (tab) {
     case HeroTabRow::kEquipment: next = CEquipmentMenu::create(); break;
     case HeroTabRow::kUpgrade: next = CPK_HeroUpgrade::create(); break;
-    case HeroTabRow::kTraining: next = CHero_Training::create(); break;
-    default: return;
+    default: next = CHero_Training::create(); break;
     }
-    RubbishBin::getInstance()->clearBin();
-    m_bTab = false;
-    DDPlayMusic::getIntance()->playMenuMusic(4);
     Scene* scene = Scene::create();
     if (next) scene->addChild(next);
     Director::getInstance()->replaceScene(scene);

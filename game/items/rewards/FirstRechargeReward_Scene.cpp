@@ -1,6 +1,7 @@
 #include "game/items/rewards/FirstRechargeReward_Scene.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/net/HttpResponse.h"
@@ -55,6 +56,8 @@ Scene* FirstRechargeReward_Scene::scene() {
     if (FirstRechargeReward_Scene* layer = create()) scene->addChild(layer);
     return scene;
 }
+
+FirstRechargeReward_Scene::~FirstRechargeReward_Scene() = default;
 
 bool FirstRechargeReward_Scene::init() {
     if (!Layer::init()) return false;
@@ -114,11 +117,13 @@ void FirstRechargeReward_Scene::recharge(Ref* /*sender*/) {
                   HttpPost::encodeQueryValue(g_szUserID).c_str());
     m_bClaiming = HttpPost::getInstance()->send(
                       path, this, httpresponse_selector(FirstRechargeReward_Scene::onRequestCompleted), "td") != 0;
+    if (m_bClaiming) m_claimFrom = hub;
 }
 
 void FirstRechargeReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     // Answered or lost, the button takes a press again.
     m_bClaiming = false;
+    const RefPtr<CMyCastle> from = std::move(m_claimFrom);
     const char* text = HttpPost::getResponseString(response);
     if (!text) return;
     int code = 0;
@@ -136,7 +141,7 @@ void FirstRechargeReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse*
         if (const Json::Value* knife = JsonField::member(*data, "knife")) HttpPost::readNumber(*knife, g_iDaoBi);
         if (const Json::Value* money = JsonField::member(*data, "money")) HttpPost::readNumber(*money, g_iYuanBao);
     }
-    if (CMyCastle* hub = castle()) hub->updateMoney();
+    if (CMyCastle* hub = from ? from.get() : castle()) hub->updateMoney();
     myPopUpMenu* box = myPopUpMenu::getInstance();
     box->popUpMenu(nullptr, 1, myPopUpMenu::kKindMessage);
     box->setWarningString("领取成功");

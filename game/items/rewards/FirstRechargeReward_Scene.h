@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Create.h"
+#include "engine/base/RefPtr.h"
 #include "game/ui/widgets/ModalLayer.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ public:
 
     static FirstRechargeReward_Scene* create();
     static engine::Scene* scene();
+    ~FirstRechargeReward_Scene() override;
 
     std::string getClassName() const override { return "FirstRechargeReward_Scene"; }
 
@@ -60,4 +62,7 @@ private:
     engine::MenuItemImage* m_pMainButton = nullptr;
     engine::MenuItemImage* m_pCloseButton = nullptr;
     bool m_bClaiming = false;
+    // The castle a claim was sent from, held until its answer: closed before
+    // then, the gift still refreshes that castle's balances.
+    engine::RefPtr<CMyCastle> m_claimFrom;
 };

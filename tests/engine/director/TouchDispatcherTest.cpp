@@ -208,6 +208,32 @@ TEST_F(TouchDispatcherTest, SwallowedTouchReachesNobodyElse) {
     EXPECT_EQ(log, (Log{"first began", "first ended"}));
 }
 
+TEST_F(TouchDispatcherTest, AnEventOfTwoTouchesReachesStandardDelegatesAsOneList) {
+    // Counts the touches of each list a standard delegate gets.
+    struct Lists : TouchDelegate {
+        void ccTouchesBegan(const std::vector<Touch*>& t) override { sizes.push_back(t.size()); }
+        void ccTouchesMoved(const std::vector<Touch*>& t) override { sizes.push_back(t.size()); }
+        void ccTouchesEnded(const std::vector<Touch*>& t) override { sizes.push_back(t.size()); }
+        std::vector<size_t> sizes;
+    } lists;
+    Recorder left("left", &log, Rect(0, 0, 480, 640));
+    dispatcher()->addTargetedDelegate(&left, 0, true);
+    dispatcher()->addStandardDelegate(&lists, 0);
+    Director* director = Director::getInstance();
+    const Point a = director->convertToWindowPixels(Point(600, 300));
+    const Point b = director->convertToWindowPixels(Point(700, 300));
+    const Point c = director->convertToWindowPixels(Point(100, 300));
+    director->injectTouchesBegin({{1, a.x, a.y}, {2, b.x, b.y}});
+    director->injectTouchesMove({{1, a.x, a.y}, {2, b.x, b.y}, {2, b.x, b.y}, {7, c.x, c.y}});
+    // The left half swallows the touch it claims; the other goes on alone.
+    director->injectTouchesBegin({{3, c.x, c.y}, {4, a.x, a.y}});
+    director->injectTouchesEnd({{1, a.x, a.y}, {2, b.x, b.y}, {3, c.x, c.y}, {4, a.x, a.y}});
+    EXPECT_EQ(lists.sizes, (std::vector<size_t>{2, 2, 1, 3}));
+    EXPECT_EQ(log, (Log{"left began #1", "left began #2", "left began #3", "left began #4", "left ended #3"}));
+    EXPECT_FALSE(dispatcher()->isTouchDown(1));
+    EXPECT_FALSE(dispatcher()->isTouchDown(3));
+}
+
 TEST_F(TouchDispatcherTest, ChangesDuringADispatchWaitForItsEnd) {
     Recorder first("first", &log, Rect(-10, -10, 1, 1));
     Recorder later("later", &log);

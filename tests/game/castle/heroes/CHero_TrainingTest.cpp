@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,13 @@ TEST_F(CHero_TrainingTest, TheDrawRunsToThePickAndTheBonusIsAddedToTheShownHero)
     EXPECT_EQ(screen->cards()[2]->m_pGem->m_name, "1级攻击宝石");
     EXPECT_EQ(screen->cards()[3]->m_pItem->m_name, "玄铁剑");
 
-    // The face-down cards gather at the middle slot and go back.
+    // The cards turn over in 0.15 s, gather at the middle slot and go back.
+    const float faceScale = screen->cards()[0]->m_pFace->getScaleX();
     run(1.55);
     EXPECT_FALSE(screen->cards()[0]->m_pCaption->isVisible());
+    EXPECT_LT(std::abs(screen->cards()[0]->m_pFace->getScaleX()), faceScale) << "half-way through the turn";
     run(1.0);
+    EXPECT_FLOAT_EQ(screen->cards()[0]->m_pFace->getScaleX(), -faceScale) << "turned over";
     EXPECT_NEAR(screen->cards()[0]->m_pFace->getPositionX(), 602, 0.5);
     EXPECT_NEAR(screen->cards()[4]->m_pFace->getPositionX(), 602, 0.5);
     EXPECT_EQ(screen->getDrawState(), CHero_Training::kDealing);
@@ -111,14 +115,16 @@ TEST_F(CHero_TrainingTest, ResultKinds) {
         const char* message;  // "" for none
         int critical, knife, prestige;
         const char* prestigeLabel;
+        const char* attackLabel;  // the shown hero's attack bonus
     };
     const Case cases[] = {
-        {R"({"ID":"4"})", "增加20暴击", 20, 0, 0, "0威望"},
-        {R"({"ID":"6"})", "增加命中20", 0, 0, 0, "0威望"},
-        {R"({"ID":"8"})", "获得1000刀币", 0, 1000, 0, "0威望"},
-        {R"({"ID":"10"})", "获得10点声望", 0, 0, 10, "10"},
-        {R"({"ID":"11","Type":"31"})", "获得一块宝石", 0, 0, 0, "0威望"},
-        {R"({"ID":"12"})", "获得一个护符", 0, 0, 0, "0威望"},
+        {R"({"ID":"1"})", "增加20攻击", 0, 0, 0, "0威望", "+ 25"},
+        {R"({"ID":"4"})", "增加20暴击", 20, 0, 0, "0威望", "+ 5"},
+        {R"({"ID":"6"})", "增加命中20", 0, 0, 0, "0威望", "+ 5"},
+        {R"({"ID":"8"})", "获得1000刀币", 0, 1000, 0, "0威望", "+ 5"},
+        {R"({"ID":"10"})", "获得10点声望", 0, 0, 10, "10", "+ 5"},
+        {R"({"ID":"11","Type":"31"})", "获得一块宝石", 0, 0, 0, "0威望", "+ 5"},
+        {R"({"ID":"12"})", "获得一个护符", 0, 0, 0, "0威望", "+ 5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.result);
@@ -134,6 +140,7 @@ TEST_F(CHero_TrainingTest, ResultKinds) {
         EXPECT_EQ(text(screen->getMessageLabel()), c.message);
         EXPECT_EQ(screen->heroes()[0]->m_iCritical, c.critical);
         EXPECT_EQ(text(screen->getBonusLabel(CHero_Training::kCritical)), "+ 0");
+        EXPECT_EQ(text(screen->getBonusLabel(CHero_Training::kAttack)), c.attackLabel);
         EXPECT_EQ(g_iDaoBi, c.knife);
         EXPECT_EQ(g_iShengWang, c.prestige);
         EXPECT_EQ(text(screen->getPrestigeLabel()), c.prestigeLabel);

@@ -140,6 +140,22 @@ TEST_F(CPK_HeroUpgradeTest, ShowsTheFirstHeroAndLevelsUpFromThePool) {
     EXPECT_EQ(screen->getEffect()->getOpacity(), 0);
 }
 
+TEST_F(CPK_HeroUpgradeTest, AHeroWithOneSkillShowsNoSecondSkillOfTheHeroBefore) {
+    reply(29, R"({"1":{"info":"501,7474,12,t,1,1,1,1,1,0,0,0,0,0,300","skill":"1,2"},)"
+              R"("2":{"info":"502,7470,20,t,1,1,1,1,1,0,0,0,0,0,800","skill":"1"}})");
+    reply(25, R"({"exp":500,"max_exp":1000})");
+    CPK_HeroUpgrade* screen = show(CPK_HeroUpgrade::create());
+    ASSERT_TRUE(flush());
+    ASSERT_TRUE(flush());
+    ASSERT_NE(screen->getSkillIcon(1)->getTexture(), nullptr);
+    const Point second = screen->list().icon(1)->getPosition();
+    touchDown(0, second);
+    touchUp(0, second);
+    ASSERT_EQ(screen->getSelected(), 1);
+    EXPECT_EQ(screen->getSkillIcon(0)->getTexture(), screen->heroes()[1]->m_pSkill1->m_pIcon);
+    EXPECT_EQ(screen->getSkillIcon(1)->getTexture(), nullptr);
+}
+
 TEST_F(CPK_HeroUpgradeTest, ALevelUpReplyGoesToTheHeroItWasSentFor) {
     CPK_HeroUpgrade* screen = open();
     sent();

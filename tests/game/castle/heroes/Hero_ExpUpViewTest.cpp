@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,25 @@ TEST_F(HeroExpUpTest, TabsByLordLevelAndOnlyOnceTheDataIsAsked) {
     ASSERT_NE(next, nullptr);
     ASSERT_FALSE(next->getChildren().empty());
     EXPECT_EQ(next->getChildren().front()->getClassName(), "CPK_HeroUpgrade");
+}
+
+// The registry is emptied of this tab's pictures before the next screen is
+// made, so the pictures that screen registers stay in it.
+TEST_F(HeroExpUpTest, ATabKeepsTheNextScreensPicturesRegistered) {
+    Hero_ExpUpView* view = open();
+    auto registered = [](const std::string& name) {
+        const std::vector<std::string>& names = RubbishBin::getInstance()->getTextureNames();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    ASSERT_TRUE(registered("PeiYang_bj.jpg"));
+    view->getTabRow()->press(HeroTabRow::kEquipment);
+    frame();
+    engine::Scene* next = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(next, nullptr);
+    ASSERT_FALSE(next->getChildren().empty());
+    EXPECT_EQ(next->getChildren().front()->getClassName(), "CEquipmentMenu");
+    EXPECT_TRUE(registered("JiangLingZhuangBei_bj.jpg"));
+    EXPECT_FALSE(registered("PeiYang_bj.jpg"));
 }
 
 // The view leaves the screen while its slots count and a speed-up is open:

@@ -157,6 +157,24 @@ TEST_F(FirstRechargeTest, ClaimAnswers) {
     }
 }
 
+// Closed while its claim is out: the answer still reaches the castle it was
+// sent from.
+TEST_F(FirstRechargeTest, ClaimAnsweredAfterTheGiftClosed) {
+    FirstRechargeReward_Scene* popUp = openGift(FirstRechargeReward_Scene::kPaid);
+    ASSERT_NE(popUp, nullptr);
+    net->push(claimReply("\"knife\":100500,\"money\":120"));
+    popUp->recharge(nullptr);
+    popUp->closeLayer(popUp->getCloseButton());
+    EXPECT_EQ(gift(), nullptr);
+    ASSERT_TRUE(flush());
+    EXPECT_EQ(g_iDaoBi, 100500);
+    EXPECT_EQ(g_iYuanBao, 120);
+    EXPECT_EQ(castle->getKnifeLabel()->getString(), "100500");
+    EXPECT_EQ(castle->getIngotsLabel()->getString(), "120");
+    EXPECT_TRUE(myPopUpMenu::getInstance()->getParent());
+    myPopUpMenu::getInstance()->removeCover();
+}
+
 TEST_F(FirstRechargeTest, SwallowsTouchesAndTakesItsPicturesAlongWhenClosed) {
     ASSERT_NE(openGift(FirstRechargeReward_Scene::kCollected), nullptr);
     const engine::Point before = castle->getLastTouch();
