@@ -254,6 +254,21 @@ TEST_F(GameHUDTest, SkillIsSelectedCancelledArmedAndFiredOnlyOnARoadTile) {
     EXPECT_TRUE(hud()->isTouchToSkill(iconPoint(3)));
 }
 
+TEST_F(GameHUDTest, TapsOnTheIconAndThenTheRoadFireThroughTheBattlesTouches) {
+    GameLayer* battle = openHudBattle();
+    ASSERT_NE(battle, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTapAt(iconPoint(1));
+    EXPECT_EQ(hud()->getSelectedSkillTag(), 99);
+    EXPECT_TRUE(hud()->isAimArmed());
+    director->injectTapAt(grassPoint());
+    EXPECT_TRUE(hud()->isAimArmed());
+    director->injectTapAt(roadPoint());
+    EXPECT_EQ(hud()->getSelectedSkillTag(), 0);
+    EXPECT_EQ(battle->getSkillsUsed(), 1);
+    EXPECT_TRUE(hud()->skillOfButton(1)->getIsCD());
+}
+
 TEST_F(GameHUDTest, ACastOnASkillStillCoolingCountsNothingAndKeepsItsCooldown) {
     GameLayer* battle = openHudBattle();
     ASSERT_NE(battle, nullptr);
