@@ -194,6 +194,7 @@ public:
 
     engine::Sprite* getBody() const { return m_body; }
     engine::Sprite* getHealthBar() const { return m_healthBar; }
+    engine::Sprite* getHealthBack() const { return m_healthBack; }
     engine::Sprite* getTargetMarker() const { return m_targetMarker; }
     engine::Sprite* getStunNode() const { return m_stunNode; }
     engine::Sprite* getPoisonNode() const { return m_poisonNode; }

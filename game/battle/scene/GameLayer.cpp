@@ -12,6 +12,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/CallFuncN.h"
 #include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/RotateBy.h"
 #include "engine/actions/ScaleTo.h"
@@ -23,6 +24,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
+#include "engine/director/Touch.h"
 #include "engine/nodes/LabelAtlas.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
@@ -44,6 +46,7 @@
 #include "game/battle/skills/Skill.h"
 #include "game/battle/stage/BaseAttributes.h"
 #include "game/battle/towers/Projectile.h"
+#include "game/battle/towers/RingParts.h"
 #include "game/battle/towers/Tower.h"
 #include "game/battle/towers/TowerMenu.h"
 #include "game/battle/towers/TowerMenuEdit.h"
@@ -59,6 +62,7 @@
 #include "game/ui/dialogs/DDWarningMenu.h"
 #include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
+#include "game/ui/guides/masked_sprite.h"
 #include "game/ui/layout/ScreenLayout.h"
 #include "game/ui/widgets/GUIButton.h"
 
@@ -585,7 +589,537 @@ void GameLayer::addSkills() {
     }
 }
 
-void GameLayer::newGameHelp(int step) { log("GameLayer::newGameHelp(%d): not built yet", step); }
+// --- the battle input
+
+namespace {
+
+constexpr int kDarkScale = 8;
+constexpr float kBobHeight = 10.0f;
+constexpr float kBobTime = 1.0f;
+constexpr float kTutorialDelay = 0.1f;
+constexpr float kUpgradeCheckInterval = 0.25f;
+constexpr int kSecondSkillPoint = 2;
+const char* const kBuildHere = "点击这里建造一个防御塔";
+
+float fingerDistance(const std::vector<Touch*>& touches) {
+    return touches.front()->getLocation().distance(touches.back()->getLocation());
+}
+
+// A tap step of a tutorial: only `site` counts, and its mask goes.
+struct TapStep {
+    int step;
+    int site;
+    int mask;
+};
+const TapStep kTapSteps[] = {{1, 2, 551},  {4, 4, 557},  {11, 0, 561}, {21, 1, 571}, {51, 1, 601},
+                             {61, 0, 611}, {63, 2, 621}, {65, 7, 631}, {71, 0, 701}, {73, 0, 703}};
+
+// The hint over the build ring's button, once the ring opened in a tap step.
+struct RingStep {
+    int step;
+    int site;
+    float dx;
+    float dy;
+    const char* text;
+    float labelOffset;
+    int mask;
+    int next;
+};
+const RingStep kRingSteps[] = {
+    {2, 2, -60, 60, "箭塔具有快速攻击的特点，请主公先建立一个箭塔", -140, 555, 3},
+    {4, 4, -60, 60, "弯角使箭塔有更大的攻击范围，发挥更大的伤害。", -140, 558, 5},
+    {11, 0, 60, 60, "毒塔给敌兵造成持续性地大量伤害，置于前列，战斗效果更好。", 140, 562, 12},
+    {21, 1, 60, 60, "最短时间消灭敌兵是制胜的关键。多塔组合同时攻击是很好的策略。", 140, 572, 22},
+    {51, 1, 60, -60, "锤塔具有击晕减速的特点，请主公建立一个锤塔。", -140, 602, 52},
+    {61, 0, -60, -60, "炮塔是群体攻击的利器，请主公建立一个炮塔。", -140, 612, 62},
+    {63, 2, -60, -60, "锤塔减速，炮塔强攻，造成更大伤害。", 140, 622, 64},
+    {65, 7, -60, 60, "在此处建造射速快的箭塔，捕杀漏网之鱼。", -140, 632, 66},
+    {71, 0, -60, 60, "在此处建造射速快的箭塔。", -100, 702, 72},
+};
+
+// What a build does in a build step: the mask that goes and what follows.
+enum class AfterBuild { Scheduled, WalkHint, Guide35 };
+struct BuildStep {
+    int step;
+    int mask;
+    AfterBuild then;
+    SEL_SCHEDULE next;
+};
+const BuildStep kBuildSteps[] = {
+    {3, 555, AfterBuild::Scheduled, schedule_selector(GameLayer::RangeTutorial)},
+    {5, 558, AfterBuild::Scheduled, schedule_selector(GameLayer::PoisonTowerTutorial)},
+    {12, 562, AfterBuild::Scheduled, schedule_selector(GameLayer::HintsTutorial)},
+    {22, 572, AfterBuild::WalkHint, nullptr},
+    {52, 602, AfterBuild::Scheduled, schedule_selector(GameLayer::TrebuchetTowerTutorial)},
+    {62, 612, AfterBuild::Scheduled, schedule_selector(GameLayer::secondTrebuchetTowerTutorial)},
+    {64, 622, AfterBuild::Scheduled, schedule_selector(GameLayer::ArrowCatchTutorial)},
+    {66, 632, AfterBuild::Guide35, nullptr},
+    {72, 702, AfterBuild::Scheduled, schedule_selector(GameLayer::upgradeTowerGuide)},
+};
+
+}  // namespace
+
+bool GameLayer::skillIconTakesTouch(const Point& screenPoint) const {
+    const GameHUD* battleHud = hud();
+    return battleHud && battleHud->isTouchToSkill(screenPoint);
+}
+
+bool GameLayer::hudHasSkillSelected() const {
+    const GameHUD* battleHud = hud();
+    return battleHud && battleHud->getSelectedSkillTag() != 0;
+}
+
+Point GameLayer::toScreen(const Point& point) const { return convertToWorldSpace(point); }
+
+void GameLayer::ccTouchesBegan(const std::vector<Touch*>& touches) {
+    if (touches.empty()) return;
+    g_isTouch = true;
+    Touch* first = touches.front();
+    touchStart = convertTouchToNodeSpace(first);
+    if (tapLock) {
+        if (!tapRect.containsPoint(first->getLocation())) {
+            // The whole touch, its moves and end included, is ignored.
+            g_isTouch = false;
+            return;
+        }
+        tapLock = false;
+        if (tutorialArrow) tutorialArrow->setVisible(false);
+        if (tutorialLabel) tutorialLabel->setVisible(false);
+    }
+    const Point screen = GameMap::_gameMap ? GameMap::_gameMap->convertToWorldSpace(touchStart) : first->getLocation();
+    skillTouch = skillIconTakesTouch(screen);
+    if (skillTouch) {
+        if (GameHUD* battleHud = hud()) battleHud->ccTouchesBegan(touches);
+        return;
+    }
+    if (touches.size() >= 2) pinchStart = fingerDistance(touches);
+}
+
+void GameLayer::ccTouchesMoved(const std::vector<Touch*>& touches) {
+    if (!g_isTouch || touches.empty()) return;
+    pinchNow = 0.0f;
+    if (!skillTouch) touchesMovedAndDrag(touches);
+}
+
+void GameLayer::touchesMovedAndDrag(const std::vector<Touch*>& touches) {
+    if (touches.size() >= 2) {
+        pinchNow = fingerDistance(touches);
+        return;
+    }
+    if (touches.size() != 1) return;
+    const Touch* touch = touches.front();
+    const Point next = getPosition() + (touch->getLocation() - touch->getPreviousLocation());
+    if (boundLayerPos(next)) setPosition(next);
+}
+
+bool GameLayer::boundLayerPos(const Point& p) const {
+    const Size window = Director::getInstance()->getWinSize();
+    const float s = getScale();
+    const float w = window.width;
+    const float h = window.height;
+    return (w - w * s) / 2.0f <= p.x && p.x <= (w * s - w) / 2.0f && (h - h * s) / 2.0f <= p.y &&
+           p.y <= (h * s - h) / 2.0f;
+}
+
+void GameLayer::ccTouchesEnded(const std::vector<Touch*>& touches) {
+    if (!g_isTouch || touches.empty()) return;
+    const Point p = convertTouchToNodeSpace(touches.front());
+    if (hudHasSkillSelected()) {
+        if (GameHUD* battleHud = hud()) battleHud->ccTouchesEnded(touches);
+    } else if (touches.size() == 1) {
+        tapOnBattlefield(p);
+    }
+    // A spread gesture zooms in; a drag (its moves leave 0) or a tap after one zooms out.
+    if (pinchNow != pinchStart) {
+        stopActionByTag(kZoomActionTag);
+        Action* zoom = ScaleTo::create(kZoomTime, pinchNow < pinchStart ? 1.0f : kZoomedScale);
+        zoom->setTag(kZoomActionTag);
+        runAction(zoom);
+        setPosition(Point(0.0f, 0.0f));
+    }
+}
+
+void GameLayer::tapOnBattlefield(const Point& p) {
+    bool locked = false;
+    bool walkable = false;
+    if (hero) {
+        locked = hero->containsTouchLocation(p);
+        walkable = hero->canMoveOnTilePosition(p);
+    }
+    if (!locked) playRoadSignAnim(walkable, p);
+    if (hero && touchStart.distance(p) < kTapDistance && walkable && !Director::getInstance()->isPaused()) {
+        if (buildGuide) {
+            newGameHelp(3);
+            removeHudChild(kWalkHintMaskTag);
+        }
+        hero->setHeroState(kHeroWalking);
+        hero->setAttacking(false);
+        hero->move(p);
+        if (locked) hero->setHeroState(kHeroFighting);
+    }
+    if (canBuildOnTilePosition(touchStart, p)) {
+        isShowTowerMenu(p);
+        showRingHint();
+    } else if (!upgradeRingOpen) {
+        if (TowerMenu* ring = TowerMenu::current()) ring->hide();
+    } else if (tutorialStep == 73) {
+        showUpgradeHint();
+    }
+}
+
+bool GameLayer::siteBox(int index, Rect& box) const {
+    if (index < 0 || static_cast<size_t>(index) >= buildSites.size()) return false;
+    const Sprite* site = buildSites[static_cast<size_t>(index)];
+    box = site->boundingBox();
+    // The map stands at the origin at scale 1; its transform is taken all the same.
+    if (const Node* map = site->getParent()) {
+        if (map != this) box = map->nodeToParentTransform().apply(box);
+    }
+    return true;
+}
+
+int GameLayer::siteAt(const Point& point) const {
+    Rect box;
+    for (int i = 0; siteBox(i, box); ++i)
+        if (box.containsPoint(point)) return i;
+    return -1;
+}
+
+Tower* GameLayer::towerOnSite(int index) const {
+    for (Tower* tower : DataModel::getModel()->towers)
+        if (tower->getTag() == kBuildSiteTagBase + index && tower->getParent() == this) return tower;
+    return nullptr;
+}
+
+Point GameLayer::sitePoint(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= buildSites.size()) return Point();
+    Rect box;
+    siteBox(index, box);
+    return Point(box.getMidX(), box.getMidY());
+}
+
+bool GameLayer::canBuildOnTilePosition(const Point&, const Point& end) {
+    const TapStep* rule = nullptr;
+    for (const TapStep& step : kTapSteps)
+        if (step.step == tutorialStep) rule = &step;
+    bool counted = false;
+    bool result = false;
+    Rect box;
+    for (int i = 0; siteBox(i, box); ++i) {
+        if (!box.containsPoint(end)) continue;
+        if (rule && rule->site != i) continue;
+        if (rule) {
+            if (tutorialArrow) tutorialArrow->setVisible(false);
+            removeHudChild(rule->mask);
+            if (tutorialStep == 1) tutorialStep = 2;
+        }
+        counted = true;
+        // A site that carries a tower opens no build ring.
+        result = towerOnSite(i) == nullptr;
+        break;
+    }
+    if (!counted && upgradeRingOpen) {
+        if (TowerMenuEdit* ring = TowerMenuEdit::current()) ring->hide();
+        upgradeRingOpen = false;
+    }
+    for (Tower* tower : DataModel::getModel()->towers) {
+        if (tower->getParent() != this) continue;
+        const Sprite* body = tower->getBody();
+        const Size size = body ? body->getContentSize() : Size();
+        const Rect towerBox(tower->getPositionX() - size.width / 2.0f, tower->getPositionY() - size.height / 2.0f,
+                            size.width, size.height);
+        if (!towerBox.containsPoint(end)) continue;
+        TowerMenuEdit::sharedService()->MenuEditToTower(tower);
+        upgradeRingOpen = true;
+        result = false;
+        break;
+    }
+    return result;
+}
+
+void GameLayer::isShowTowerMenu(const Point& point) {
+    Rect box;
+    for (int i = 0; siteBox(i, box); ++i) {
+        if (!box.containsPoint(point) || towerOnSite(i)) continue;
+        // The ring is drawn by this layer, so it stands over the site at every zoom.
+        TowerMenu::sharedService()->show(Point(box.getMidX(), box.getMidY()));
+        if (TowerMenuEdit* ring = TowerMenuEdit::current()) ring->hide();
+        return;
+    }
+}
+
+void GameLayer::playRoadSignAnim(bool walkable, const Point& point) {
+    Sprite* sign = frameSprite("DianJiDiMian_1.png");
+    if (!sign) sign = Sprite::create();
+    sign->setPosition(point);
+    addChild(sign, kRoadSignZ);
+    Animation* animation = AnimationCache::getInstance()->animationByName(walkable ? "biaozhuLv" : "biaozhuHui");
+    if (!animation) {
+        doneRoadSignAnim(sign);
+        return;
+    }
+    sign->runAction(Sequence::create(Animate::create(animation),
+                                     CallFuncN::create(this, callfuncN_selector(GameLayer::doneRoadSignAnim))));
+}
+
+void GameLayer::doneRoadSignAnim(Node* node) {
+    if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameLayer::addTower(const Point& point, _TowerType kind) {
+    for (const BuildStep& step : kBuildSteps) {
+        if (step.step != tutorialStep) continue;
+        if (tutorialArrow) tutorialArrow->setVisible(false);
+        removeHudChild(step.mask);
+        if (tutorialStep != 3 && tutorialLabel) tutorialLabel->setVisible(false);
+        // The build the hint waited for: its hole is done with.
+        tapLock = false;
+        switch (step.then) {
+        case AfterBuild::Scheduled: scheduleOnce(step.next, kTutorialDelay); break;
+        case AfterBuild::WalkHint:
+            newGameHelp(2);
+            tutorialStep = 30;
+            break;
+        case AfterBuild::Guide35:
+            showGuideEntry(35);
+            tutorialStep = 67;
+            break;
+        }
+        break;
+    }
+
+    const int money = battleData.money;
+    const int site = siteAt(point);
+    if (site < 0) {
+        log("GameLayer: no build site at %.0f,%.0f, nothing built", static_cast<double>(point.x),
+            static_cast<double>(point.y));
+        return;
+    }
+    if (towerOnSite(site)) {
+        log("GameLayer: site %d already has a tower, nothing built", site);
+        return;
+    }
+    Tower* tower = Tower::TowerWithTowerType(kind);
+    if (!tower) return;
+    const Point at = sitePoint(site);
+    tower->setPosition(at);
+    if (artScale() < 1.0f) tower->setScale(tower->getScale() * 0.5f);
+    addChild(tower, static_cast<int>(640.0f - at.y), kBuildSiteTagBase + site);
+    if (SpriteFrame* built = SpriteFrameCache::getInstance()->getSpriteFrameByName("Building2.png"))
+        buildSites[static_cast<size_t>(site)]->setDisplayFrame(built);
+    const TowerBonus& bonus = towerBonuses[static_cast<size_t>(kind - kTowerArrow)];
+    tower->setBonuses(bonus.damage, bonus.attackSpeed, bonus.range);
+    tower->addExtraData();
+    DataModel::getModel()->towers.push_back(tower);
+    ++towersBuilt;
+    battleData.money = clampToInt(static_cast<long long>(money) - tower->getPrice());
+    if (GameHUD* battleHud = hud()) battleHud->updateHUD(&battleData);
+}
+
+void GameLayer::removerTower(Tower* tower) {
+    if (!tower) return;
+    const int index = tower->getTag() - kBuildSiteTagBase;
+    if (index < 0 || static_cast<size_t>(index) >= buildSites.size()) return;
+    if (SpriteFrame* empty = SpriteFrameCache::getInstance()->getSpriteFrameByName("Building1.png"))
+        buildSites[static_cast<size_t>(index)]->setDisplayFrame(empty);
+}
+
+void GameLayer::countUpgrade(bool branch) {
+    ++upgrades;
+    if (branch) ++branches;
+    // The upgrade the tutorial's hole waited for.
+    if (tutorialStep == 74) tapLock = false;
+}
+
+// --- tutorials
+
+void GameLayer::removeHudChild(int tag) {
+    if (GameHUD* battleHud = hud())
+        if (battleHud->getChildByTag(tag)) battleHud->removeChildByTag(tag, true);
+}
+
+void GameLayer::showGuideEntry(int n) {
+    GameHUD* battleHud = hud();
+    if (!battleHud) return;
+    DDGameGuide* guide = DDGameGuide::getIntance();
+    if (!guide->getParent()) battleHud->addChild(guide, kTutorialGuideZ);
+    guide->setPosition(Point(0.0f, 0.0f));
+    guide->showDialogBox(n);
+}
+
+void GameLayer::removeGameGuide() {
+    DDGameGuide* guide = DDGameGuide::getIntance();
+    if (guide->getParent() && guide->getParent() == hud()) guide->removeFromParentAndCleanup(true);
+}
+
+void GameLayer::showTutorialHint(const Point& target, const char* text, const Point& labelOffset, float hole,
+                                 int maskTag, Arrow arrow, bool freshHole) {
+    GameHUD* battleHud = hud();
+    if (!battleHud || !tutorialLabel) return;
+    const Point at = toScreen(target);
+    float arrowHeight = 0.0f;
+    if (arrow == Arrow::New || (arrow == Arrow::Again && !tutorialArrow)) {
+        if (tutorialArrow) tutorialArrow->removeFromParentAndCleanup(true);
+        tutorialArrow = Sprite::create("JianTou.png");
+        if (!tutorialArrow) tutorialArrow = Sprite::create();
+        tutorialArrow->setAnchorPoint(Point(0.5f, 0.0f));
+        if (artScale() < 1.0f) tutorialArrow->setScale(0.5f);
+        battleHud->addChild(tutorialArrow, kArrowZ);
+    }
+    if (arrow != Arrow::None) {
+        tutorialArrow->stopAllActions();
+        tutorialArrow->setVisible(true);
+        tutorialArrow->setPosition(Point(at.x, at.y + kHoleSize / 2.0f));
+        arrowHeight = tutorialArrow->getContentSize().height;
+    }
+    tutorialLabel->setString(text);
+    tutorialLabel->setPosition(Point(at.x + labelOffset.x, at.y + arrowHeight + labelOffset.y));
+    tutorialLabel->setVisible(true);
+    tapLock = true;
+    tapRect = Rect(at.x - hole / 2.0f, at.y - hole / 2.0f, hole, hole);
+
+    Sprite* stencil = holePicture.get();
+    if (freshHole || !stencil) {
+        stencil = Sprite::create("canClick.png");
+        if (!stencil) stencil = Sprite::create();
+        if (artScale() < 1.0f) stencil->setScale(0.5f);
+        if (!freshHole) holePicture = stencil;
+    }
+    removeHudChild(maskTag);
+    if (Sprite* mask = masked_sprite(darkPicture.get(), stencil, at)) {
+        mask->setAnchorPoint(Point(0.0f, 0.0f));
+        mask->setPosition(Point(0.0f, 0.0f));
+        battleHud->addChild(mask, kMaskZ, maskTag);
+    }
+}
+
+void GameLayer::newGameHelp(int n) {
+    GameHUD* battleHud = hud();
+    if (!battleHud) {
+        log("GameLayer::newGameHelp(%d): no HUD", n);
+        return;
+    }
+    if (!tutorialLabel) {
+        tutorialLabel = LabelTTF::create("", "Arial-BoldMT", 20, Size(160.0f, 160.0f), TextHAlignment::CENTER,
+                                         TextVAlignment::CENTER);
+        tutorialLabel->setAnchorPoint(Point(0.5f, 0.5f));
+        tutorialLabel->setVisible(false);
+        battleHud->addChild(tutorialLabel, kTutorialLabelZ);
+    }
+    DDGameTutorial* tutorial = DDGameTutorial::getIntance();
+    if (!tutorial->getParent()) {
+        tutorial->setAnchorPoint(Point(0.0f, 0.0f));
+        tutorial->setPosition(Point(0.0f, 0.0f));
+        battleHud->addChild(tutorial, kTutorialLayerZ);
+        tutorial->getEnemyData();
+    }
+    tutorial->removeTipButtons();
+    if (!darkPicture) {
+        darkPicture = Sprite::create("Image001.png");
+        if (!darkPicture) darkPicture = Sprite::create();
+        darkPicture->setScale(static_cast<float>(kDarkScale));
+    }
+    if (!holePicture) {
+        holePicture = Sprite::create("canClick.png");
+        if (!holePicture) holePicture = Sprite::create();
+        if (artScale() < 1.0f) holePicture->setScale(0.5f);
+    }
+
+    // A map without the site a hint points at gets no hint (and no lock).
+    const int site = n == 1 ? 2 : n == 5 ? 1 : 0;
+    if ((n == 1 || n == 5 || n == 10) && static_cast<size_t>(site) >= buildSites.size()) {
+        log("GameLayer: no build site %d for the tutorial", site);
+        return;
+    }
+    switch (n) {
+    case 1:
+        tutorialStep = 1;
+        showTutorialHint(sitePoint(2), kBuildHere, Point(5.0f, 60.0f), kHoleSize, 551, Arrow::New);
+        tutorial->showNewbieTutorialView();
+        tutorial->m_mapTutorial[DDGameTutorial::kFirstBuilding] = DDGameTutorial::kFlagDone;
+        buildGuide = true;
+        break;
+    case 2: {
+        const std::vector<Point>& points = DataModel::getModel()->skillPoints;
+        if (points.size() <= static_cast<size_t>(kSecondSkillPoint)) {
+            log("GameLayer: no skill point %d for the walking hint", kSecondSkillPoint);
+            return;
+        }
+        showTutorialHint(points[kSecondSkillPoint], "点击路面可移动你的武将", Point(5.0f, 60.0f), kHoleSize,
+                         kWalkHintMaskTag, Arrow::Again);
+        break;
+    }
+    case 3: {
+        const Point at = startButton ? startButton->getPosition() : Point(480.0f, 320.0f);
+        showTutorialHint(at, "点击这里开始游戏", Point(15.0f, 30.0f), kHoleSize * 0.8f, kStartHintMaskTag,
+                         Arrow::Again);
+        break;
+    }
+    case 5:
+        tutorialStep = 51;
+        showTutorialHint(sitePoint(1), kBuildHere, Point(5.0f, 20.0f), kHoleSize, 601, Arrow::New);
+        break;
+    case 10:
+        tutorialStep = 71;
+        showTutorialHint(sitePoint(0), kBuildHere, Point(5.0f, 20.0f), kHoleSize, 701, Arrow::New);
+        break;
+    default: return;
+    }
+    if (tutorialArrow && tutorialArrow->isVisible()) {
+        tutorialArrow->runAction(RepeatForever::create(Sequence::create(
+            MoveBy::create(kBobTime, Point(0.0f, kBobHeight)), MoveBy::create(kBobTime, Point(0.0f, -kBobHeight)))));
+    }
+}
+
+void GameLayer::siteHint(int site, const char* text, int maskTag, int step) {
+    if (static_cast<size_t>(site) >= buildSites.size()) {
+        log("GameLayer: no build site %d for the tutorial", site);
+        return;
+    }
+    showTutorialHint(sitePoint(site), text, Point(5.0f, 20.0f), kHoleSize, maskTag, Arrow::New);
+    tutorialStep = step;
+}
+
+void GameLayer::RangeTutorial(float) { siteHint(4, kBuildHere, 557, 4); }
+
+void GameLayer::PoisonTowerTutorial(float) { siteHint(0, kBuildHere, 561, 11); }
+
+void GameLayer::HintsTutorial(float) { siteHint(1, kBuildHere, 571, 21); }
+
+void GameLayer::TrebuchetTowerTutorial(float) { siteHint(0, kBuildHere, 611, 61); }
+
+void GameLayer::secondTrebuchetTowerTutorial(float) { siteHint(2, kBuildHere, 621, 63); }
+
+void GameLayer::ArrowCatchTutorial(float) { siteHint(7, kBuildHere, 631, 65); }
+
+void GameLayer::upgradeTowerGuide(float) { siteHint(0, "点击选择防御塔", 703, 73); }
+
+void GameLayer::showRingHint() {
+    for (const RingStep& step : kRingSteps) {
+        if (step.step != tutorialStep) continue;
+        const Point target = sitePoint(step.site) + ringparts::offset(step.dx, step.dy);
+        showTutorialHint(target, step.text, Point(step.labelOffset, 0.0f), kHoleSize, step.mask, Arrow::None);
+        tutorialStep = step.next;
+        return;
+    }
+}
+
+void GameLayer::showUpgradeHint() {
+    const Point target = sitePoint(0) + ringparts::offset(0.0f, 60.0f);
+    showTutorialHint(target, "主公，您可以升级这个箭塔到二级，让它拥有更大的攻击能力。", Point(-140.0f, 0.0f),
+                     kHoleSize, kUpgradeHintMaskTag, Arrow::None, true);
+    tutorialStep = 74;
+    schedule(schedule_selector(GameLayer::UpgradeCheck), kUpgradeCheckInterval);
+}
+
+void GameLayer::UpgradeCheck(float) {
+    if (tutorialStep != 74 || upgrades != 1) return;
+    if (tutorialArrow) tutorialArrow->setVisible(false);
+    removeHudChild(kUpgradeHintMaskTag);
+    if (tutorialLabel) tutorialLabel->setVisible(false);
+    showGuideEntry(41);
+    tutorialStep = 75;
+}
 
 // --- restart, leaving, going
 
@@ -601,6 +1135,8 @@ void GameLayer::resetLayer() {
     const std::vector<Tower*> towers = model->towers;
     model->towers.clear();
     for (Tower* tower : towers) tower->removeFromParentAndCleanup(true);
+    if (TowerMenuEdit* upgradeRing = TowerMenuEdit::current()) upgradeRing->dropTower();
+    upgradeRingOpen = false;
     const std::vector<Projectile*> projectiles = model->projectiles;
     model->projectiles.clear();
     for (Projectile* projectile : projectiles) projectile->removeFromParentAndCleanup(true);
@@ -617,10 +1153,11 @@ void GameLayer::resetGame() {
     groupIndex = enemyIndex = 0;
     started = false;
     waitingForWave = false;
-    kills = eliteKills = skillsUsed = towersBuilt = upgrades = 0;
-    buildRingShown = upgradeRingShown = false;
+    kills = eliteKills = skillsUsed = towersBuilt = upgrades = branches = 0;
+    upgradeRingOpen = false;
     TowerMenu::sharedService()->hide();
-    TowerMenuEdit::sharedService()->hide();
+    // The towers go below: the upgrade ring lets go of its own.
+    TowerMenuEdit::sharedService()->dropTower();
     if (startButton && !g_bMMVersion) startButton->setVisible(true);
     resetSpawner();
 

@@ -9,10 +9,12 @@
 #include "engine/base/Create.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/scene/Layer.h"
 #include "game/battle/scene/BattleTypes.h"
 #include "game/battle/scene/Wave.h"
 #include "game/battle/stage/m_baseData.h"
+#include "game/battle/towers/Tower.h"
 #include "game/core/records/enemy_data.h"
 #include "game/core/records/game_data.h"
 #include "game/ui/dialogs/DDWarningProp.h"
@@ -22,6 +24,7 @@ class LabelTTF;
 class Menu;
 class Scene;
 class Sprite;
+class Touch;
 }  // namespace engine
 
 class GUIButton;
@@ -85,8 +88,57 @@ public:
     // 1 the stage menu, 2 the city map.
     void quitGame(int type);
     void clearTextureCache() {}
-    // First-battle help (the battle input).
+
+    // --- the battle input: touches, build sites, road signs
+    static constexpr float kTapDistance = 30.0f;
+    static constexpr float kZoomedScale = 1.3f;
+    static constexpr float kZoomTime = 1.0f;
+    static constexpr int kZoomActionTag = 1300;
+    static constexpr int kRoadSignZ = 10;
+    void ccTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void ccTouchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void ccTouchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void touchesMovedAndDrag(const std::vector<engine::Touch*>& touches);
+    // The zoomed battlefield still covers the whole window at this position.
+    bool boundLayerPos(const engine::Point& position) const;
+    // A tap ending at `end` counts on a free build site (tutorial steps allow
+    // one site each); a tap on a tower opens the upgrade ring instead.
+    bool canBuildOnTilePosition(const engine::Point& start, const engine::Point& end);
+    void isShowTowerMenu(const engine::Point& point);
+    void playRoadSignAnim(bool walkable, const engine::Point& point);
+    void doneRoadSignAnim(engine::Node* node);
+    // The build ring's buttons: a tower of `kind` on the free site under `point`.
+    void addTower(const engine::Point& point, _TowerType kind);
+    // The sale: the tower's site shows the empty picture again.
+    void removerTower(Tower* tower);
+    // The upgrade ring raised a tower (a branch counts twice: as an upgrade and a branch).
+    void countUpgrade(bool branch);
+    // Build site i's box in the battle layer's space; false for no such site.
+    bool siteBox(int index, engine::Rect& box) const;
+    // The first build site whose box holds the point, or -1.
+    int siteAt(const engine::Point& point) const;
+    // The tower standing on site i, or null.
+    Tower* towerOnSite(int index) const;
+
+    // --- first-battle tutorials
+    static constexpr float kHoleSize = 64.0f;
+    static constexpr int kMaskZ = 50000;
+    static constexpr int kArrowZ = 50001;
+    static constexpr int kTutorialLabelZ = 50002;
+    static constexpr int kTutorialLayerZ = 50003;
+    static constexpr int kWalkHintMaskTag = 552;
+    static constexpr int kUpgradeHintMaskTag = 704;
+    // n = 1 (first battle), 2 (walk), 3 (start button), 5 (second), 10 (fourth).
     void newGameHelp(int step);
+    void RangeTutorial(float dt);
+    void PoisonTowerTutorial(float dt);
+    void HintsTutorial(float dt);
+    void TrebuchetTowerTutorial(float dt);
+    void secondTrebuchetTowerTutorial(float dt);
+    void ArrowCatchTutorial(float dt);
+    void upgradeTowerGuide(float dt);
+    void UpgradeCheck(float dt);
+    void removeGameGuide();
 
     // --- the loop
     void startGameButton(engine::Ref* sender);
@@ -144,6 +196,19 @@ public:
     void countSkillUsed() { ++skillsUsed; }
     int getSkillsUsed() const { return skillsUsed; }
     const std::vector<std::string>& getSkillAssetNames() const { return skillAssetNames; }
+    int getTowersBuilt() const { return towersBuilt; }
+    int getUpgrades() const { return upgrades; }
+    int getBranches() const { return branches; }
+    int getTutorialStep() const { return tutorialStep; }
+    void setTutorialStep(int step) { tutorialStep = step; }
+    bool isTapLocked() const { return tapLock; }
+    const engine::Rect& getTapRect() const { return tapRect; }
+    bool isUpgradeRingOpen() const { return upgradeRingOpen; }
+    bool isBuildGuide() const { return buildGuide; }
+    float getPinchStart() const { return pinchStart; }
+    float getPinchNow() const { return pinchNow; }
+    engine::LabelTTF* getTutorialLabel() const { return tutorialLabel; }
+    engine::Sprite* getTutorialArrow() const { return tutorialArrow; }
 
 protected:
     friend struct engine::Factory;
@@ -153,12 +218,35 @@ protected:
     // Parts of the battle input that the loop reads.
     bool tapLock = false;
     bool buildGuide = false;
-    engine::Node* tutorialLabel = nullptr;
-    engine::Node* tutorialArrow = nullptr;
-    bool buildRingShown = false;
-    bool upgradeRingShown = false;
+    engine::LabelTTF* tutorialLabel = nullptr;
+    engine::Sprite* tutorialArrow = nullptr;
+    bool upgradeRingOpen = false;
 
 private:
+    // What one short or long single-finger tap does (touch ended).
+    void tapOnBattlefield(const engine::Point& point);
+    // The skill icons of the HUD take the touches that begin on a ready one.
+    bool skillIconTakesTouch(const engine::Point& screenPoint) const;
+    // The HUD has a skill selected and waits for its target.
+    bool hudHasSkillSelected() const;
+    // A battle-layer point in screen points.
+    engine::Point toScreen(const engine::Point& point) const;
+    // A hint over `target` (battle layer space): text, tap lock and hole, the
+    // arrow (a new one, the old one again, or none), the mask with its tag.
+    enum class Arrow { None, New, Again };
+    void showTutorialHint(const engine::Point& target, const char* text, const engine::Point& labelOffset, float hole,
+                          int maskTag, Arrow arrow, bool freshHole = false);
+    // The hint that follows a build: over site `site`, then step `step`.
+    void siteHint(int site, const char* text, int maskTag, int step);
+    // The hint over the build ring's button once the ring opened in a tutorial step.
+    void showRingHint();
+    void showUpgradeHint();
+    // Off the HUD with clean-up, when there.
+    static void removeHudChild(int tag);
+    // The guide overlay on the HUD with entry n.
+    void showGuideEntry(int n);
+    engine::Point sitePoint(int index) const;
+
     // The record of an enemy id: position id - 1 below 1000, else by id.
     static const enemy_data::_class_enemy* enemyRecord(long long id);
     // Takes the battle out of DataModel's routing (once).
@@ -200,6 +288,16 @@ private:
     std::vector<long long> enemyIds;
     std::vector<engine::RefPtr<Wave>> m_waves;
 
+    // Input and tutorial.
+    engine::Point touchStart;
+    float pinchStart = 0.1f;
+    float pinchNow = 0.0f;
+    bool skillTouch = false;
+    int tutorialStep = -1;
+    engine::Rect tapRect;
+    engine::RefPtr<engine::Sprite> darkPicture;
+    engine::RefPtr<engine::Sprite> holePicture;
+
     // Spawner.
     bool started = false;
     int waveIndex = 0;
@@ -216,6 +314,7 @@ private:
     int skillsUsed = 0;
     int towersBuilt = 0;
     int upgrades = 0;
+    int branches = 0;
     int totalKills = 0;
     int totalEliteKills = 0;
     int totalSkillsUsed = 0;

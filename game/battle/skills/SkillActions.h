@@ -5,6 +5,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
+#include "engine/director/Selectors.h"
 
 namespace engine {
 class Node;
@@ -38,5 +39,23 @@ GameLayer* battleOf(engine::Node* node);
 
 // An effect sprite of the frame, or an empty sprite when the frame is not loaded.
 engine::Sprite* effectSprite(const char* frame);
+
+// The sprite's actions stop, then the animations play once each in turn and
+// `done` is called on `target` (with the sprite) when they end.
+void runInTurn(engine::Sprite* sprite, const std::vector<const char*>& names, engine::Ref* target,
+               engine::SEL_CallFuncN done);
+// One animation once, then `done`.
+void runOnce(engine::Sprite* sprite, const char* name, engine::Ref* target, engine::SEL_CallFuncN done);
+// The sprite's actions stop, then the animation loops at `speed`.
+void runForever(engine::Sprite* sprite, const char* name, float speed = 1.0f);
+
+// The road nearest to `point`: roads 1 to (lanes / 3) of the battle's lane
+// map, each by the points of its middle lane 3r - 1; ties go to the first.
+// Gives the chosen middle lane and the index of its point nearest to
+// `point`; false when no road has points.
+bool nearestRoad(const engine::Point& point, std::vector<engine::Point>& lane, int& index);
+
+// A value as an int, kept within the int range (NaN gives 0).
+int toInt(double value);
 
 }  // namespace SkillActions

@@ -3,7 +3,12 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
-// A trap that skill 7 lays on the road (sheet "knife.plist").
+namespace engine {
+class Sprite;
+}
+
+// A knife trap that skill 7 lays on the road (sheet "knife.plist"; the
+// skill registers its animation "knife_s").
 class knife : public engine::Node {
 public:
     // Made plainly (not autoreleased): the skill that lays it owns it.
@@ -11,8 +16,15 @@ public:
 
     std::string getClassName() const override { return "knife"; }
 
+    // At `point` + (4, 4), looping "knife_s".
     void startAnimation(const engine::Point& point);
+
+    engine::Sprite* getSprite() const { return m_sprite; }
 
 protected:
     knife() = default;
+    bool init() override;
+
+private:
+    engine::Sprite* m_sprite = nullptr;
 };

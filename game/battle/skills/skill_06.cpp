@@ -1,8 +1,19 @@
 #include "game/battle/skills/skill_06.h"
 
-#include "engine/base/Log.h"
+#include <algorithm>
 
-using engine::Point;
+#include "engine/resources/SpriteFrameCache.h"
+#include "game/battle/skills/Fire.h"
+#include "game/battle/skills/SkillActions.h"
+
+using namespace engine;
+
+namespace {
+
+// Points of the lane the fires stand on, around the nearest one.
+constexpr int kOffsets[] = {-2, 0, 2};
+
+}  // namespace
 
 skill_06* skill_06::initSkill(const gk_data::_class_Skill& record) {
     skill_06* skill = new skill_06();
@@ -10,11 +21,59 @@ skill_06* skill_06::initSkill(const gk_data::_class_Skill& record) {
         delete skill;
         return nullptr;
     }
+    skill->initAnimation();
     skill->autorelease();
     return skill;
 }
 
+void skill_06::initAnimation() {
+    SpriteFrameCache::getInstance()->addSpriteFramesWithFile("GeAnGuanHuo.plist");
+    frameSequence("Fire_s", "GeAnGuanHuo_%d.png", 1, 0, 0.15f);
+}
+
+std::vector<Fire*> skill_06::getFires() const { return std::vector<Fire*>(m_fires.begin(), m_fires.end()); }
+
 void skill_06::castTo(const Point& point) {
-    engine::log("skill_06::castTo: not built yet");
+    // A second cast replaces the first: its fires go, new ones are laid.
+    removeFires();
+    unschedule(schedule_selector(skill_06::Logic));
+    unschedule(schedule_selector(skill_06::endTimer));
     setPosition(point);
+    scheduleEnd(getDelay());
+    schedule(schedule_selector(skill_06::Logic), 1.0f / 60.0f);
+    m_laidCount = 0;
+
+    Node* layer = battleLayer();
+    std::vector<Point> lane;
+    int nearest = 0;
+    if (!layer || !SkillActions::nearestRoad(point, lane, nearest)) return;
+    const int last = static_cast<int>(lane.size()) - 1;
+    for (int k = 1; k <= 3; ++k) {
+        const int index = std::max(0, std::min(nearest + kOffsets[k - 1], last));
+        Fire* fire = Fire::create();
+        if (!fire) continue;
+        m_fires.emplace_back(fire);
+        fire->release();  // the list holds the one made
+        layer->addChild(fire, 0, kFireTagBase + k);
+        fire->setAnchorPoint(Point(0.5f, 0.5f));
+        fire->startAnimation(lane[static_cast<size_t>(index)]);
+        fire->setScale(windowScale(1.3f));
+    }
+    m_laidCount = static_cast<int>(m_fires.size());
+}
+
+void skill_06::Logic(float) {
+    SkillActions::strike(enemiesIn(skillSquare()), static_cast<float>(SkillActions::toInt(getDamage() / 60.0f)));
+}
+
+void skill_06::endSkill() {
+    unschedule(schedule_selector(skill_06::Logic));
+    removeFires();
+}
+
+void skill_06::removeFires() {
+    for (const RefPtr<Fire>& fire : m_fires)
+        if (fire->getParent()) fire->removeFromParentAndCleanup(true);
+    m_fires.clear();
+    m_laidCount = 0;
 }

@@ -162,6 +162,13 @@ void DDGameTutorial::buttonEvent(Ref* sender) {
     refreshButtonUI();
 }
 
+void DDGameTutorial::removeTipButtons() {
+    const std::vector<RefPtr<GUIButton>> buttons = m_vTipButtons;
+    m_vTipButtons.clear();
+    for (const RefPtr<GUIButton>& button : buttons)
+        if (Node* menu = button->getParent()) menu->removeFromParentAndCleanup(true);
+}
+
 void DDGameTutorial::refreshButtonUI() {
     for (size_t i = 0; i < m_vTipButtons.size(); ++i) {
         GUIButton* button = m_vTipButtons[i].get();

@@ -75,6 +75,8 @@ public:
     void showNewEnemyInfoView(int id);
     // Tip pressed: shows the enemy card and drops the tip.
     void buttonEvent(engine::Ref* sender);
+    // Every tip off the layer, the list empty.
+    void removeTipButtons();
     // Tip i moves to (40, 520 - 44 i); only the first three show.
     void refreshButtonUI();
 

@@ -23,6 +23,7 @@
 #include "engine/director/Scheduler.h"
 #include "engine/net/HttpClient.h"
 #include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrame.h"
 #include "engine/resources/SpriteFrameCache.h"
 #include "engine/resources/TextureCache.h"
 #include "game/battle/anim/cAnimationStall.h"
@@ -226,11 +227,12 @@ protected:
         ASSERT_TRUE(testserver::Scenario::ruleFromJson(value, rule, &error)) << error;
         server->addRuleFirst(std::move(rule));
     }
-    // The set-up reply (100) with these waves, castle health and money.
-    void setUpWaves(const std::string& wavesJson, int health = 100, int money = 600) {
-        ruleFirst(R"({"match": "excel/enemy", "reply": {"code": "200", "id": "100", "data": {"Hp": )" +
-                  std::to_string(health) + R"(, "money": )" + std::to_string(money) + R"(, "wave": )" + wavesJson +
-                  "}}}");
+    // The set-up reply (100) with these waves, castle health and money; `extra`
+    // adds members to its data (such as the tower level caps, "ATM": 3).
+    void setUpWaves(const std::string& wavesJson, int health = 100, int money = 600, const std::string& extra = "") {
+        ruleFirst(R"({"match": "excel/enemy", "reply": {"code": "200", "id": "100", "data": {)" +
+                  (extra.empty() ? std::string() : extra + ", ") + R"("Hp": )" + std::to_string(health) +
+                  R"(, "money": )" + std::to_string(money) + R"(, "wave": )" + wavesJson + "}}}");
     }
 
     // A tower of `kind` at `at` on the battle layer, as the build ring's
@@ -247,6 +249,78 @@ protected:
         DataModel::getModel()->towers.push_back(tower);
         layer->updateGameMoney(tower->getPrice(), 1, 0);
         return tower;
+    }
+
+    // --- the battle input
+
+    // Touches at design points through the director, as the platform sends them.
+    static void touchDown(int id, const engine::Point& at) {
+        const engine::Point p = engine::Director::getInstance()->convertToWindowPixels(at);
+        engine::Director::getInstance()->injectTouchBegin(id, p.x, p.y);
+    }
+    static void touchMove(int id, const engine::Point& at) {
+        const engine::Point p = engine::Director::getInstance()->convertToWindowPixels(at);
+        engine::Director::getInstance()->injectTouchMove(id, p.x, p.y);
+    }
+    static void touchUp(int id, const engine::Point& at) {
+        const engine::Point p = engine::Director::getInstance()->convertToWindowPixels(at);
+        engine::Director::getInstance()->injectTouchEnd(id, p.x, p.y);
+    }
+    static void tap(const engine::Point& at) {
+        touchDown(0, at);
+        touchUp(0, at);
+    }
+
+    // Tower tables of five levels of every kind in place of the scenario's
+    // level-1 tables (level 1 as there). Arrow prices 100, 120, 150, 200, 220
+    // and upgrade prices 150, 180, 210; the others in steps of 20.
+    void fiveLevelTowerTables() {
+        const auto levels = [](int id, int price, const char* extra) {
+            std::string out = "[";
+            const int prices[] = {price, price + 20, price + 50, price + 100, price + 120};
+            const int upgrades[] = {price + 50, price + 80, price + 110, 0, 0};
+            for (int level = 0; level < 5; ++level) {
+                out += std::string(level ? ", " : "") + R"({"id": )" + std::to_string(id + level) + R"(, "price": )" +
+                       std::to_string(prices[level]) + R"(, "upgradePrice": )" + std::to_string(upgrades[level]) +
+                       extra + "}";
+            }
+            return out + "]";
+        };
+        ruleFirst(R"({"match": "tower/tower", "reply": {"code": "200", "id": "24", "data": {"ArrowTower": )" +
+                  levels(1, 100, R"(, "atk": 12.0, "atkSpeed": 1.2, "range": 2.5)") + R"(, "PoisonTower": )" +
+                  levels(11, 140, R"(, "atk": 6.0, "atkSpeed": 1.0, "range": 2.0, "retard": 5.0, "retardTime": 2.0)") +
+                  R"(, "TrebuchetTower": )" +
+                  levels(31, 180, R"(, "atk": 30.0, "atkSpeed": 0.5, "range": 3.0, "splashDis": 64)") +
+                  R"(, "GiantHammerTower": )" +
+                  levels(21, 220, R"(, "atk": 40.0, "atkSpeed": 0.8, "range": 1.5, "retard": 0.3, "retardTime": 1.0)") +
+                  "}}}");
+    }
+
+    // Frames the fixture sheets lack: arrow and poison tower bodies of 64 x 64
+    // (so a tap finds them), the occupied site and a range circle 32 wide.
+    static void addInputFrames() {
+        engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage("frames.png");
+        ASSERT_NE(texture, nullptr);
+        engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+        for (int level = 1; level <= 5; ++level) {
+            for (const char* stem : {"ArrowTower_", "poisonTower_"})
+                frames->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 64, 64)),
+                                       stem + std::to_string(level) + ".png");
+        }
+        frames->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 16, 16)), "Building2.png");
+        frames->addSpriteFrame(engine::SpriteFrame::create(texture, engine::Rect(0, 0, 32, 32)), "GongJiRange.png");
+    }
+
+    // The battle's money set to `money`.
+    static void setMoney(GameLayer* layer, int money) {
+        layer->updateGameMoney(money - layer->getBattleData().money, 0, 0);
+    }
+
+    // The centre of build site i on the battle layer.
+    static engine::Point siteCentre(GameLayer* layer, int index) {
+        engine::Rect box;
+        EXPECT_TRUE(layer->siteBox(index, box)) << index;
+        return engine::Point(box.getMidX(), box.getMidY());
     }
 
     // Request targets the game sent, in order.
@@ -281,8 +355,11 @@ protected:
                 events.push_back({frame, "spawn " + std::to_string(enemy->getEnemyID()) + " lane " +
                                              std::to_string(enemy->getWaypointID())});
             }
-            for (Enemy* enemy : live) {
-                if (now.count(enemy)) continue;
+            // In the order they appeared, not by address, so one frame's
+            // departures read the same in every run.
+            for (const engine::RefPtr<Enemy>& held : seen) {
+                Enemy* enemy = held.get();
+                if (!live.count(enemy) || now.count(enemy)) continue;
                 events.push_back({frame, "gone " + std::to_string(enemy->getEnemyID()) + " at " +
                                              std::to_string(static_cast<int>(enemy->getPositionX())) + "," +
                                              std::to_string(static_cast<int>(enemy->getPositionY()))});
