@@ -103,7 +103,8 @@ TEST_F(StageMenuTest, AReplyInTimeBuildsTheScreenAndStopsTheTurns) {
     }
     EXPECT_EQ(textureOf(menu->getMapPicture()), "map_2_2.png");
     EXPECT_EQ(textureOf(menu->getMapInformation()), "mapInfo_2_2.png");
-    EXPECT_FALSE(menu->getQuickWinButton()->isVisible());
+    // The quick win is a test build's button.
+    EXPECT_EQ(menu->getQuickWinButton()->isVisible(), g_bTestVersion);
     const std::vector<std::string>& textures = menu->getTextureList();
     for (const char* recorded :
          {"loading.png", "guanqiaxinxi_bg.jpg", "warTitle_2.png", "icon_hero_7470.png", "map_2_2.png",
