@@ -33,14 +33,15 @@ bash scripts/fuzz.sh
 # screen and the stage menu again, on the virtual clock against the loopback
 # game server; the scenes in this order and the battle's result.
 out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "main road: the host failed"; exit 1; }
-road="$(grep -E '^(scene|battle):' <<<"$out" | sed -E 's/^scene: ([A-Za-z]+).*/\1/' | uniq | tr '\n' ' ')"
-want='GameHomeLayer CMyCastle SysMenu StageMenu CHeroSetingScene StageMenu GameLayer battle: won '
-if [[ "$road" != "$want"* ]] || ! grep -qE '^scene: StageMenu' <<<"$(grep -A100 '^battle: won' <<<"$out")"; then
+road="$(grep -aE '^(scene|battle):' <<<"$out" | sed -E 's/^scene: ([A-Za-z]+).*/\1/' | uniq | tr '\n' ' ')"
+want='GameHomeLayer CMyCastle SysMenu StageMenu CHeroSetingScene StageMenu GameLayer '
+want+='battle: won castle=2/5 kills=7 towers=3 upgrades=1 skills=1 StageMenu '
+if [[ "$road" != "$want" ]]; then
   echo "$out"
-  echo "main road: scenes and result \"$road\", want \"$want... StageMenu\""
+  echo "main road: scenes and result \"$road\", want \"$want\""
   exit 1
 fi
-grep -E '^(scene|battle|player):' <<<"$out"
+grep -aE '^(scene|battle|player):' <<<"$out"
 echo "main road: passed"
 
 # The first run: title, notice board and account login up to the castle hub
