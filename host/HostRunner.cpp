@@ -7,6 +7,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
@@ -112,6 +113,8 @@ HostRunner::HostRunner(std::ostream& out) : m_out(out) {}
 
 void HostRunner::setUp(const HostOptions& options) {
     m_options = options;
+    // Every run draws the same numbers: same script, same battle.
+    engine::Random::seed(1u);
     engine::Clock::setMode(options.fast ? engine::Clock::Mode::Virtual : engine::Clock::Mode::Real);
     // Absolute: a file of the writable folder is also opened through the
     // search of the resource root, which a relative path would miss.
