@@ -124,6 +124,16 @@ TEST_F(BattleTutorialTest, TheFirstBattleLeadsFromSiteToSiteToTheWalkAndTheStart
     const engine::Point walkTo = DataModel::getModel()->skillPoints.at(2);
     EXPECT_EQ(layer->getTapRect(), hole(walkTo));
     EXPECT_EQ(layer->getTutorialLabel()->getString(), "点击路面可移动你的武将");
+    // The arrow of the earlier hints comes back over each of the last two.
+    engine::Sprite* arrow = layer->getTutorialArrow();
+    const float arrowHeight = arrow->getContentSize().height;
+    EXPECT_TRUE(arrow->isVisible());
+    // It bobs from half a hole above the point, 10 up.
+    EXPECT_EQ(arrow->getPositionX(), walkTo.x);
+    EXPECT_GE(arrow->getPositionY(), walkTo.y + 32);
+    EXPECT_LE(arrow->getPositionY(), walkTo.y + 42);
+    EXPECT_GT(arrow->numberOfRunningActions(), 0u);
+    EXPECT_EQ(layer->getTutorialLabel()->getPosition(), walkTo + engine::Point(5, arrowHeight + 60));
     HeroTD::resetMoveOrders();
     tap(walkTo);
     EXPECT_EQ(layer->getHero()->getHeroState(), kHeroWalking);
@@ -132,6 +142,10 @@ TEST_F(BattleTutorialTest, TheFirstBattleLeadsFromSiteToSiteToTheWalkAndTheStart
     const engine::Point start = layer->getStartButton()->getPosition();
     EXPECT_EQ(layer->getTapRect(), hole(start, GameLayer::kHoleSize * 0.8f));
     EXPECT_EQ(layer->getTutorialLabel()->getString(), "点击这里开始游戏");
+    EXPECT_EQ(layer->getTutorialArrow(), arrow);
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_EQ(arrow->getPosition(), start + engine::Point(0, 32));
+    EXPECT_EQ(layer->getTutorialLabel()->getPosition(), start + engine::Point(15, arrowHeight + 30));
 
     tap(start);
     EXPECT_TRUE(layer->isStarted());
