@@ -19,6 +19,12 @@ bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAMBERTIDE_WERROR=ON 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 300
 
+# A test build (test displays, test-only requests and buttons): the suites
+# again, so the branches that exist only there run too.
+bash scripts/build.sh build/testversion -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBERTIDE_WERROR=ON \
+  -DAMBERTIDE_TEST_VERSION=ON -DAMBERTIDE_BUILD_BENCH=OFF
+ctest --test-dir build/testversion --output-on-failure --parallel "$jobs" --timeout 300
+
 # Every libFuzzer harness for a bounded time (FUZZ_SECONDS, 60 s each).
 bash scripts/fuzz.sh
 

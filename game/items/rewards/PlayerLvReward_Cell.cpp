@@ -3,14 +3,18 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/director/Touch.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/server/HttpPost.h"
+#include "game/core/stores/RubbishBin.h"
 #include "game/items/gems/GemScreenParts.h"
+#include "game/items/model/ItemArt.h"
 #include "game/items/popups/PopupSupport.h"
 #include "game/items/rewards/PlayerLvReward_Item.h"
 
@@ -18,6 +22,29 @@ using namespace engine;
 
 namespace {
 const Point kButtonAt(613, 41);
+
+// The collect button's menu: it takes a touch only where the table view's
+// clip lets the row show, so a row half out of sight cannot be collected
+// by a tap beside the list.
+class ViewClippedMenu : public Menu {
+public:
+    static ViewClippedMenu* create() { return createWithInit<ViewClippedMenu>(); }
+
+    bool ccTouchBegan(Touch* touch) override {
+        for (Node* node = getParent(); node; node = node->getParent()) {
+            if (auto* view = dynamic_cast<ScrollView*>(node)) {
+                if (!view->getViewRect().containsPoint(touch->getLocation())) return false;
+                break;
+            }
+        }
+        return Menu::ccTouchBegan(touch);
+    }
+
+protected:
+    friend struct engine::Factory;
+    ViewClippedMenu() = default;
+};
+
 }  // namespace
 
 PlayerLvReward_Cell* PlayerLvReward_Cell::create(PlayerLvRewardVO* record) {
@@ -51,10 +78,17 @@ void PlayerLvReward_Cell::setData(PlayerLvRewardVO* record) {
     }
     switch (m_state) {
     case 0:
-        if (MenuItemImage* button =
-                gemscreen::addButton(this, "Collect_Button.png", "Collect_Button_click.png", this,
-                                     menu_selector(PlayerLvReward_Cell::collectReward), kButtonAt, 0))
-            m_pMenu = dynamic_cast<Menu*>(button->getParent());
+        RubbishBin::getInstance()->addTexturePathToBin("Collect_Button.png");
+        RubbishBin::getInstance()->addTexturePathToBin("Collect_Button_click.png");
+        if (MenuItemImage* button = MenuItemImage::create("Collect_Button.png", "Collect_Button_click.png", this,
+                                                          menu_selector(PlayerLvReward_Cell::collectReward))) {
+            button->setPosition(kButtonAt);
+            itemart::fitWindow(button);
+            m_pMenu = ViewClippedMenu::create();
+            m_pMenu->setPosition(Point(0, 0));
+            m_pMenu->addChild(button);
+            addChild(m_pMenu, 0);
+        }
         break;
     case 2: m_pGrey = gemscreen::addArt(this, "Collect_Button_black.png", kButtonAt, 0); break;
     default: showCollected(); break;
