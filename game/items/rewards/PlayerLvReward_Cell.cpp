@@ -3,21 +3,49 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/director/Touch.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemImage.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/ui/ScrollView.h"
 #include "game/core/app/GameGlobals.h"
 #include "game/core/audio/DDPlayMusic.h"
 #include "game/core/server/HttpPost.h"
+#include "game/core/stores/RubbishBin.h"
 #include "game/items/gems/GemScreenParts.h"
+#include "game/items/model/ItemArt.h"
 #include "game/items/popups/PopupSupport.h"
 #include "game/items/rewards/PlayerLvReward_Item.h"
+#include "game/items/rewards/RewardParts.h"
 
 using namespace engine;
 
 namespace {
 const Point kButtonAt(613, 41);
+
+// The collect button's menu: it takes a touch only where the table view's
+// clip lets the row show, so a row half out of sight cannot be collected
+// by a tap beside the list.
+class ViewClippedMenu : public Menu {
+public:
+    static ViewClippedMenu* create() { return createWithInit<ViewClippedMenu>(); }
+
+    bool ccTouchBegan(Touch* touch) override {
+        for (Node* node = getParent(); node; node = node->getParent()) {
+            if (auto* view = dynamic_cast<ScrollView*>(node)) {
+                if (!view->getViewRect().containsPoint(touch->getLocation())) return false;
+                break;
+            }
+        }
+        return Menu::ccTouchBegan(touch);
+    }
+
+protected:
+    friend struct engine::Factory;
+    ViewClippedMenu() = default;
+};
+
 }  // namespace
 
 PlayerLvReward_Cell* PlayerLvReward_Cell::create(PlayerLvRewardVO* record) {
@@ -51,10 +79,17 @@ void PlayerLvReward_Cell::setData(PlayerLvRewardVO* record) {
     }
     switch (m_state) {
     case 0:
-        if (MenuItemImage* button =
-                gemscreen::addButton(this, "Collect_Button.png", "Collect_Button_click.png", this,
-                                     menu_selector(PlayerLvReward_Cell::collectReward), kButtonAt, 0))
-            m_pMenu = dynamic_cast<Menu*>(button->getParent());
+        RubbishBin::getInstance()->addTexturePathToBin("Collect_Button.png");
+        RubbishBin::getInstance()->addTexturePathToBin("Collect_Button_click.png");
+        if (MenuItemImage* button = MenuItemImage::create("Collect_Button.png", "Collect_Button_click.png", this,
+                                                          menu_selector(PlayerLvReward_Cell::collectReward))) {
+            button->setPosition(kButtonAt);
+            itemart::fitWindow(button);
+            m_pMenu = ViewClippedMenu::create();
+            m_pMenu->setPosition(Point(0, 0));
+            m_pMenu->addChild(button);
+            addChild(m_pMenu, 0);
+        }
         break;
     case 2: m_pGrey = gemscreen::addArt(this, "Collect_Button_black.png", kButtonAt, 0); break;
     default: showCollected(); break;
@@ -87,26 +122,14 @@ void PlayerLvReward_Cell::collectReward(Ref* /*sender*/) {
     if (!m_record || m_record->state != 0 || m_record->collecting) return;
     DDPlayMusic::getIntance()->playMenuMusic(4);
     const std::string path = gemscreen::path("/?ct=reward&ac=receive&usersn=%s&lv=%ld", static_cast<long>(m_level));
-    if (path.empty() || !HttpPost::getInstance()->send(
-                            path.c_str(), this, httpresponse_selector(PlayerLvReward_Cell::onRequestCompleted), "td"))
-        return;
+    if (!rewardparts::send(path, this, httpresponse_selector(PlayerLvReward_Cell::onRequestCompleted))) return;
     m_record->collecting = true;
 }
 
 void PlayerLvReward_Cell::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     if (m_record) m_record->collecting = false;
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kCollectReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kCollectReply, root)) return;
     if (!m_record || m_record->state != 0) return;
     m_record->state = 1;
     m_state = 1;

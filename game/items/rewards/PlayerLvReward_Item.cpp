@@ -12,6 +12,8 @@ PlayerLvReward_Item* PlayerLvReward_Item::create(long long type, long long amoun
     if (!item) return nullptr;
     item->setData(type, amount, description);
     item->initView();
+    item->setTouchPriority(kTouchPriority);
+    item->setTouchEnabled(true);
     return item;
 }
 

@@ -15,6 +15,9 @@ class Sprite;
 class PlayerLvReward_Item : public engine::Layer {
 public:
     enum Type { kKnifeCoins = 1, kIngots = 2, kGift = 3 };
+    // Ahead of the table view (-129) and the pop-up (-128); the item claims
+    // nothing, the row's highlight shows its description.
+    static constexpr int kTouchPriority = -130;
 
     static PlayerLvReward_Item* create(long long type, long long amount, const std::string& description);
     std::string getClassName() const override { return "PlayerLvReward_Item"; }

@@ -95,6 +95,10 @@ TEST_F(LevelRewardTest, RowsShowTheirGiftsAndPressedDescriptions) {
     PlayerLvReward_Cell* first = row(list, 0);
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->gifts().size(), 3u);
+    for (PlayerLvReward_Item* gift : first->gifts()) {
+        EXPECT_TRUE(gift->isTouchEnabled());
+        EXPECT_EQ(gift->getTouchPriority(), -130);
+    }
     EXPECT_EQ(first->gifts()[0]->getPosition(), Point(171, 0)) << "no knife coins: the ingots come first";
     EXPECT_EQ(first->gifts()[0]->getAmountLabel()->getString(), "500");
     EXPECT_EQ(first->gifts()[2]->getPosition(), Point(311, 0));
@@ -175,8 +179,9 @@ TEST_F(LevelRewardTest, AMilestoneIsCollectedOnlyWhenTheServerSaysSo) {
 TEST_F(LevelRewardTest, TenMilestonesScrollInTheirView) {
     std::string records;
     for (int k = 1; k <= 10; ++k)
-        records += std::string(k > 1 ? "," : "") + "{\"level\":" + std::to_string(5 * k) + "}";
-    serve("[{\"match\":\"reward/lvlist\",\"reply\":" + listReply(records) + "}]");
+        records += std::string(k > 1 ? "," : "") + "{\"level\":" + std::to_string(5 * k) + ",\"state\":0}";
+    serve("[{\"match\":\"reward/lvlist\",\"reply\":" + listReply(records) +
+          "},{\"match\":\"reward/receive\",\"reply\":{\"code\":\"200\",\"id\":\"47\"}}]");
     CMyCastle* castle = castleWith(0, 0);
     PlayerLvReward_Scene* list = openList(castle);
     ASSERT_EQ(list->recordCount(), 10u);
@@ -190,6 +195,22 @@ TEST_F(LevelRewardTest, TenMilestonesScrollInTheirView) {
     EXPECT_EQ(view->getContentOffset().y, -500) << "row 0 at the top";
     ASSERT_NE(row(list, 0), nullptr);
     EXPECT_EQ(row(list, 9), nullptr) << "out of sight";
+
+    // Row 4 sticks out under the view's lower edge: its button reacts only where it shows.
+    PlayerLvReward_Cell* cut = row(list, 4);
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(cut->getButtonMenu(), nullptr);
+    const engine::Rect shown = view->getViewRect();
+    const Point button = cut->convertToWorldSpace(Point(613, 41));
+    ASSERT_LT(button.y, shown.getMinY()) << "the button's middle lies under the clip";
+    clearSounds();
+    tap(button);
+    tap(Point(button.x, shown.getMinY() - 2));
+    EXPECT_EQ(sentCount("ac=receive"), 0u);
+    EXPECT_EQ(buttonSounds(), 0);
+    tap(Point(button.x, shown.getMinY() + 2));
+    ASSERT_TRUE(flush());
+    EXPECT_EQ(sentCount("ac=receive&usersn=10001&lv=25"), 1u);
 
     // A drag upwards brings the last rows in; the pop-up under the view sees the touch too.
     const Point start = view->convertToWorldSpace(Point(350, 100));

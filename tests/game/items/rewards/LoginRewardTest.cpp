@@ -120,6 +120,19 @@ TEST_F(LoginRewardTest, ARefusedOrOddClaimLeavesTheDayCollectable) {
     EXPECT_EQ(g_iLoginReward, 1);
 }
 
+TEST_F(LoginRewardTest, ABoardReplyOfNineDaysShowsSevenAndCountsTheirs) {
+    std::string days;
+    for (int d = 1; d <= 9; ++d)
+        days += std::string(d > 1 ? "," : "") + "{\"id\":" + std::to_string(d) + ",\"date\":" + std::to_string(d) +
+                ",\"type\":1,\"num\":10,\"state\":0}";
+    serve("[{\"match\":\"reward/\",\"reply\":{\"code\":\"200\",\"id\":\"44\",\"data\":[" + days + "]}}]");
+    LoginReward_Scene* board1 = openBoard(castleWith(9, 0));
+    ASSERT_EQ(board1->cells().size(), 7u);
+    EXPECT_EQ(board1->cells().back()->getId(), 7);
+    EXPECT_EQ(board1->cells().back()->getPosition(), Point(567, 300));
+    EXPECT_EQ(g_iLoginReward, 7);
+}
+
 TEST_F(LoginRewardTest, TheAddADayButtonExistsOnlyInTestBuilds) {
     serve("[{\"match\":\"reward/\",\"reply\":" + board(0, 1) +
           "},{\"match\":\"test/check_in\",\"reply\":" + board(0, 2, "10004") + "}]");
