@@ -32,14 +32,15 @@ void skill_01::initAnimation() {
 void skill_01::castTo(const Point& point) {
     // A new cast starts over: its own opening, loop and end.
     unschedule(schedule_selector(skill_01::Logic));
-    unschedule(schedule_selector(skill_01::endTimer));
+    unschedule(schedule_selector(skill_01::onExit123));
     setPosition(point);
     beginEffect();
     SkillActions::runOnce(m_sprite, "mantianguohai_s", this, callfuncN_selector(skill_01::AnimationFinished_s));
 }
 
 void skill_01::AnimationFinished_s(Node*) {
-    scheduleEnd(getDelay());
+    beginEffect();
+    schedule(schedule_selector(skill_01::onExit123), getDelay());
     schedule(schedule_selector(skill_01::Logic), 0.1f);
     SkillActions::runForever(m_sprite, "mantianguohai_r");
 }
@@ -62,9 +63,13 @@ void skill_01::Logic(float) {
     }
 }
 
-void skill_01::onExit123(float) { endEffect(); }
+void skill_01::onExit123(float) {
+    unschedule(schedule_selector(skill_01::onExit123));
+    endEffect();
+}
 
 void skill_01::endSkill() {
+    unschedule(schedule_selector(skill_01::onExit123));
     unschedule(schedule_selector(skill_01::Logic));
     if (isTearingDown()) {
         m_sprite->stopAllActions();

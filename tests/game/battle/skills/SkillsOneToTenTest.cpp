@@ -12,6 +12,9 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/resources/Animation.h"
+#include "engine/resources/AnimationCache.h"
+#include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/skills/skill_01.h"
 #include "game/battle/skills/skill_02.h"
 #include "game/battle/skills/skill_04.h"
@@ -116,7 +119,9 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
     // point 11 (440) ends that leg, then walks back towards point 4; its
     // first leg was stopped, so no walk forward runs beside it. The end
     // changes no enemy.
-    const Step sentBack = [](T&, Placed& p) {
+    const Step sentBack = [](T& t, Placed& p) {
+        // Its end handler is the one the loop scheduled.
+        EXPECT_TRUE(t.skill->isScheduled(schedule_selector(skill_01::onExit123)));
         Enemy* inside = p.enemies[0];
         EXPECT_TRUE(inside->isSentBack());
         EXPECT_EQ(inside->getTurnBackTarget(), 4);
@@ -138,6 +143,7 @@ std::vector<SkillsOneToTenTest::Case> SkillsOneToTenTest::cases() {
                    nothing, 2.0, sentBack, 2.8,
                    [](T& t, Placed& p) {
                        EXPECT_FALSE(t.skill->isScheduled(schedule_selector(skill_01::Logic)));
+                       EXPECT_FALSE(t.skill->isScheduled(schedule_selector(skill_01::onExit123)));
                        EXPECT_EQ(static_cast<skill_01*>(t.skill)->getEffectSprite()->numberOfRunningActions(), 0u);
                        EXPECT_FALSE(p.enemies[1]->isSentBack());
                    },
@@ -540,13 +546,90 @@ TEST_F(SkillsOneToTenTest, TheWhirlpoolThrowsOnlyOnASuccessfulDraw) {
 }
 
 TEST_F(SkillsOneToTenTest, SkillTenCastWithoutAHeroLeavesTheHerosIntervalAlone) {
-    ASSERT_NE(openWithSkill(record(10, 0, 1, 2)), nullptr);
-    DataModel::getModel()->heroTD = nullptr;
-    cast(Point(300.0f, 300.0f));
-    DataModel::getModel()->heroTD = hero;
-    seconds(1.5);
-    EXPECT_FLOAT_EQ(hero->getActSpeed(), 1.0f);
-    EXPECT_FALSE(hero->getEffectSprite()->isVisible());
+    // Skill 3 likewise leaves the hero's damage alone.
+    for (long long id : {10LL, 3LL}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(openWithSkill(record(id, 0, 1, 2)), nullptr);
+        DataModel::getModel()->heroTD = nullptr;
+        cast(Point(300.0f, 300.0f));
+        DataModel::getModel()->heroTD = hero;
+        seconds(3.5);
+        EXPECT_FLOAT_EQ(hero->getActSpeed(), 1.0f);
+        EXPECT_EQ(hero->getDamageMin(), kHeroDamage);
+        EXPECT_FALSE(hero->getEffectSprite()->isVisible());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SkillsOneToTenTest, TrapsOnABattleWithoutLanesLayNothingAndStillStrike) {
+    for (long long id : {6LL, 7LL}) {
+        SCOPED_TRACE(id);
+        ASSERT_NE(openWithSkill(record(id, 120, 1, 2)), nullptr);
+        Enemy* enemy = standing(1000, Point(300.0f, 300.0f));
+        ASSERT_NE(enemy, nullptr);
+        DataModel::getModel()->lanes.clear();
+        cast(Point(300.0f, 300.0f));
+        EXPECT_TRUE(childrenOfClass("Fire").empty());
+        EXPECT_TRUE(childrenOfClass("knife").empty());
+        seconds(0.5);
+        // 2 a frame: 120 a second.
+        EXPECT_EQ(enemy->getCurHp(), 900 - 30 * 2);
+        seconds(1.0);
+        EXPECT_FALSE(skill->isEffectRunning());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(SkillsOneToTenTest, EachSkillRegistersItsAnimationsAndTakesThemAwayWhenDestroyed) {
+    // The sheets hold a frame beyond some highest frames (knife11) and a
+    // gap in the fires (no GeAnGuanHuo_5).
+    struct Row {
+        long long id;
+        const char* name;
+        size_t frames;
+        float delay;
+        const char* first;
+    };
+    const Row rows[] = {
+        {1, "mantianguohai_s", 10, 1.0f / 60.0f, "ManTianGuoHai_s_001.png"},
+        {1, "mantianguohai_r", 18, 0.15f, "ManTianGuoHai_r_001.png"},
+        {1, "mantianguohai_e", 10, 1.0f / 30.0f, "ManTianGuoHai_e_001.png"},
+        {2, "XuanWo", 5, 0.15f, "XuanWo_1.png"},
+        {3, "jiedaosharen_s", 10, 0.15f, "JieDaoShaRen_s_001.png"},
+        {3, "jiedaosharen_r", 11, 0.15f, "JieDaoShaRen_r_001.png"},
+        {4, "yiyidailao_s", 6, 0.15f, "YiYiDaiLao_s_001.png"},
+        {4, "yiyidailao_r", 12, 0.1f, "YiYiDaiLao_r_001.png"},
+        {4, "yiyidailao_e", 6, 0.1f, "YiYiDaiLao_e_001.png"},
+        {5, "Flight", 4, 0.15f, "ChenHuoDaJie_s_001.png"},
+        {5, "Explode", 18, 0.1f, "ChenHuoDaJie_r_001.png"},
+        {6, "Fire_s", 4, 0.15f, "GeAnGuanHuo_1.png"},
+        {7, "knife_s", 10, 0.15f, "knife1.png"},
+        {8, "lidaitaojiang_s", 11, 1.0f / 30.0f, "LiDaiTaoJiang_s_001.png"},
+        {8, "lidaitaojiang_r", 12, 0.15f, "LiDaiTaoJiang_r_001.png"},
+        {9, "shenShouQianYang_s", 10, 0.15f, "shenShouQianYang_1.png"},
+        {9, "shenShouQianYang_ing", 14, 0.15f, "shenShouQianYang_11.png"},
+        {9, "shenShouQianYang_e", 6, 0.15f, "shenShouQianYang_25.png"},
+        {10, "jieshihuanhun_s", 12, 0.15f, "JieShiHuanHun_r_001.png"},
+    };
+    ASSERT_NE(openWithSkill(record(1, 0, 1, 2)), nullptr);
+    engine::AnimationCache* cache = engine::AnimationCache::getInstance();
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        cache->removeAnimationByName(row.name);
+        engine::RefPtr<Skill> made(Skill::SkillWithSkillType(record(row.id, 0, 1, 2)));
+        ASSERT_NE(made.get(), nullptr);
+        const engine::Animation* animation = cache->animationByName(row.name);
+        ASSERT_NE(animation, nullptr);
+        ASSERT_EQ(animation->getFrames().size(), row.frames);
+        EXPECT_FLOAT_EQ(animation->getDelayPerUnit(), row.delay);
+        EXPECT_EQ(animation->getFrames().front().get(), frames->getSpriteFrameByName(row.first));
+        made = nullptr;
+        frame();
+        EXPECT_EQ(cache->animationByName(row.name), nullptr);
+    }
 }
 
 TEST_F(SkillsOneToTenTest, SkillsWithoutTheirPicturesScaleNothingAndStillEnd) {
