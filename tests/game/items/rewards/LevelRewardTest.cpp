@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "game/core/app/GameGlobals.h"
@@ -65,6 +67,7 @@ TEST(PlayerLvRewardVOTest, KeysOfTheWrongTypeKeepTheDefaults) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         engine::RefPtr<PlayerLvRewardVO> record(PlayerLvRewardVO::create());
+        engine::AutoreleasePool::getInstance()->drain();  // held by the pointer alone
         record->decode(json(c.text));
         EXPECT_EQ(record->DaoBi, c.daoBi);
         EXPECT_EQ(record->YuanBao, c.yuanBao);
