@@ -61,8 +61,8 @@ case "$tour_scenes" in
   GameHomeLayer*",$tour_want") ;;
   *) echo "$out"; echo "tour: scenes $tour_scenes, expected the title, then $tour_want"; exit 1 ;;
 esac
-for expected in 'text="获得200刀币"' 'text="领取成功，请在仓库查收"' 'text="300元宝"' 'text="购买成功，请在仓库查收"' \
-  'text="所向披靡"' 'text="2/10"'; do
+for expected in 'text="获得200刀币"' 'text="领取成功，请在仓库查收"' 'text="300元宝"' 'text="获得1点扫荡机会"' \
+  'text="购买成功，请在仓库查收"' 'text="所向披靡"' 'text="在空地上建造箭塔。"' 'text="点燃一片敌军。"' 'text="2/10"'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "$out"
     echo "tour: missing \"$expected\""

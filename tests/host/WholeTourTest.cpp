@@ -89,11 +89,20 @@ TEST_F(WholeTourTest, EveryScreenOfTheCastleStripAndCityMapWithOneActionEach) {
     EXPECT_FALSE(DDPlayMusic::getIntance()->isMusicOn()) << "the options panel switched the music off";
     EXPECT_NE(out.find("text=\"获得200刀币\""), std::string::npos) << "the sign-in day collected";
     EXPECT_NE(out.find("text=\"领取成功，请在仓库查收\""), std::string::npos) << "the level reward collected";
+    EXPECT_NE(between(out, "scene: CStorageItem", "scene: CMosaicMenu").find("text=\"获得1点扫荡机会\""),
+              std::string::npos)
+        << "the sweep token used";
     EXPECT_NE(between(out, "scene: GoldShop", "scene: CMyCastle").find("text=\"300元宝\""), std::string::npos)
         << "the top-up's packages";
     EXPECT_NE(out.find("text=\"购买成功，请在仓库查收\""), std::string::npos) << "the chest bought";
     EXPECT_NE(between(out, "scene: CPlayerMenu", "scene: CMyCastle").find("text=\"所向披靡\""), std::string::npos)
         << "the arena achievements";
+    EXPECT_NE(between(out, "scene: CHelpMenu", "scene: CMyCastle").find("text=\"在空地上建造箭塔。\""),
+              std::string::npos)
+        << "help topic 1";
+    EXPECT_NE(between(out, "scene: CIllustrations_Skill", "scene: CMyCastle").find("text=\"点燃一片敌军。\""),
+              std::string::npos)
+        << "the encyclopedia's skills";
     EXPECT_NE(between(out, "scene: StageMenu", "scene: SysMenu").find("text=\"2/10\""), std::string::npos)
         << "the stage record of city 2";
 }
