@@ -125,6 +125,24 @@ bool copyBattleKit(const std::string& base, std::string& error) {
     return !ec;
 }
 
+// The arrow and poison towers' bodies, 64 x 64 on the shared frames picture,
+// so that a tap on a built tower finds it and opens its upgrade ring.
+bool writeTowerSheet(const std::string& path, const std::string& stem, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    for (int level = 1; level <= 5; ++level) {
+        out << "<key>" << stem << level << ".png</key>\n<dict>\n"
+            << "<key>frame</key><string>{{0,0},{64,64}}</string>\n<key>offset</key><string>{0,0}</string>\n"
+            << "<key>sourceColorRect</key><string>{{0,0},{64,64}}</string>\n"
+            << "<key>sourceSize</key><string>{64,64}</string>\n<key>rotated</key><false/>\n</dict>\n";
+    }
+    out << "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
+        << "<key>size</key><string>{128,64}</string>\n<key>textureFileName</key><string>frames.png</string>\n"
+        << "</dict>\n</dict>\n</plist>\n";
+    if (!out) error = "cannot write " + path;
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 bool DemoAssets::write(const std::string& folder, std::string& error) {
@@ -146,5 +164,7 @@ bool DemoAssets::write(const std::string& folder, std::string& error) {
         error = "cannot write " + base + "GameGuide.plist";
         return false;
     }
+    if (!writeTowerSheet(base + "ArrowTower.plist", "ArrowTower_", error)) return false;
+    if (!writeTowerSheet(base + "poisonTower.plist", "poisonTower_", error)) return false;
     return copyBattleKit(base, error);
 }

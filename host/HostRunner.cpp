@@ -7,10 +7,13 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Random.h"
 #include "engine/director/Director.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/IMEDispatcher.h"
+#include "game/battle/scene/GameLayer.h"
+#include "game/core/app/DataModel.h"
 #include "game/ui/layout/ScreenLayout.h"
 #include "host/SceneDump.h"
 
@@ -110,6 +113,8 @@ HostRunner::HostRunner(std::ostream& out) : m_out(out) {}
 
 void HostRunner::setUp(const HostOptions& options) {
     m_options = options;
+    // Every run draws the same numbers: same script, same battle.
+    engine::Random::seed(1u);
     engine::Clock::setMode(options.fast ? engine::Clock::Mode::Virtual : engine::Clock::Mode::Real);
     // Absolute: a file of the writable folder is also opened through the
     // search of the resource root, which a relative path would miss.
@@ -131,6 +136,7 @@ void HostRunner::step() {
     engine::Director::getInstance()->mainLoop(kFrameInterval);
     ++m_frames;
     reportSceneChange();
+    reportBattleEnd();
     m_gameTime += kFrameInterval;
     if (!m_options.fast) {
         // Keep pace with the wall clock.
@@ -160,6 +166,22 @@ void HostRunner::reportSceneChange() {
     m_out << "scene:";
     for (const engine::Node* child : scene->getChildren()) m_out << ' ' << SceneDump::className(child);
     m_out << '\n';
+    m_out.flush();
+}
+
+// One line when a battle ends: its result and what the player did in it.
+void HostRunner::reportBattleEnd() {
+    const GameLayer* battle = DataModel::getModel()->getBattle();
+    if (!battle) {
+        m_reportedBattle = nullptr;
+        return;
+    }
+    if (battle == m_reportedBattle || battle->getResultState() == kGameRunning) return;
+    m_reportedBattle = battle;
+    m_out << "battle: " << (battle->getResultState() == kGameWon ? "won" : "lost")
+          << " castle=" << battle->getCastleHealth() << "/" << battle->getStartHealth()
+          << " kills=" << battle->getTotalKills() << " towers=" << battle->getTowersBuilt()
+          << " upgrades=" << battle->getUpgrades() << " skills=" << battle->getSkillsUsed() << '\n';
     m_out.flush();
 }
 

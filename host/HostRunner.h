@@ -51,10 +51,12 @@ private:
     void execute(const HostScript::Command& command);
 
     void reportSceneChange();
+    void reportBattleEnd();
     void waitForNetwork();
 
     std::ostream& m_out;
     const void* m_lastScene = nullptr;
+    const void* m_reportedBattle = nullptr;
     HostOptions m_options;
     long m_frames = 0;
     bool m_quit = false;

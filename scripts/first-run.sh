@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the library and the host, and plays the first run: the loopback game server with the demo scenario, the host on a
-# generated demo asset folder, the title screen, the notice board and an
-# account login up to the screen the title opens next.
+# Builds the library and the host, and plays the main road: the loopback game
+# server with the demo scenario, the host on a generated demo asset folder,
+# and host/demo/road.script from the title screen and an account login through
+# the castle hub, the city map, the stage menu and the lineup to a battle won
+# and the stage menu again.
 #
 # The host is built with the server login (AMBERTIDE_360_VERSION=OFF): the
 # store channel's login needs the Java activity. Arguments replace the demo
-# run's host options, e.g. scripts/run.sh --frame 480x320 --seconds 5
+# run's host options, e.g. scripts/run.sh --fast --script host/demo/first-run.script
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p build
@@ -40,6 +42,6 @@ args=(--resources "$demo/assets" --writable "$demo/writable" --server "http://12
 if [ $# -gt 0 ]; then
   args+=("$@")
 else
-  args+=(--fast --script host/demo/first-run.script)
+  args+=(--fast --script host/demo/road.script)
 fi
 build/host/host/ambertide "${args[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs the host: the first run against
+# Installs what is missing, builds and runs the host: the main road against
 # the loopback game server (see scripts/first-run.sh). Arguments go to the
-# host in place of the demo script, e.g. scripts/run.sh --seconds 5
+# host in place of the demo script, e.g. scripts/run.sh --fast --script host/demo/stage.script
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh

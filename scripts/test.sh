@@ -19,13 +19,34 @@ bash scripts/build.sh build/asan -DCMAKE_BUILD_TYPE=Debug -DAMBERTIDE_WERROR=ON 
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 300
 
+# A test build (test displays, test-only requests and buttons): the suites
+# again, so the branches that exist only there run too.
+bash scripts/build.sh build/testversion -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAMBERTIDE_WERROR=ON \
+  -DAMBERTIDE_TEST_VERSION=ON -DAMBERTIDE_BUILD_BENCH=OFF
+ctest --test-dir build/testversion --output-on-failure --parallel "$jobs" --timeout 300
+
 # Every libFuzzer harness for a bounded time (FUZZ_SECONDS, 60 s each).
 bash scripts/fuzz.sh
 
-# The host's first run: title, notice board and account login up to the
-# castle hub with its status panel, on the virtual clock against the loopback
-# game server.
-out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "first run: the host failed"; exit 1; }
+# The host's main road (the default of scripts/run.sh): title, login, castle
+# hub, city map, stage menu, lineup, the battle of level 1 won, its result
+# screen and the stage menu again, on the virtual clock against the loopback
+# game server; the scenes in this order and the battle's result.
+out="$(bash scripts/first-run.sh 2>&1)" || { echo "$out"; echo "main road: the host failed"; exit 1; }
+road="$(grep -aE '^(scene|battle):' <<<"$out" | sed -E 's/^scene: ([A-Za-z]+).*/\1/' | uniq | tr '\n' ' ')"
+want='GameHomeLayer CMyCastle SysMenu StageMenu CHeroSetingScene StageMenu GameLayer '
+want+='battle: won castle=2/5 kills=7 towers=3 upgrades=1 skills=1 StageMenu '
+if [[ "$road" != "$want" ]]; then
+  echo "$out"
+  echo "main road: scenes and result \"$road\", want \"$want\""
+  exit 1
+fi
+grep -aE '^(scene|battle|player):' <<<"$out"
+echo "main road: passed"
+
+# The first run: title, notice board and account login up to the castle hub
+# with its status panel.
+out="$(bash scripts/first-run.sh --fast --script host/demo/first-run.script 2>&1)" || { echo "$out"; echo "first run: the host failed"; exit 1; }
 for expected in 'scene: GameHomeLayer' 'scene: CMyCastle' 'text="18/20"' 'player: connected=1 usersn="20001"'; do
   if ! grep -qF "$expected" <<<"$out"; then
     echo "$out"

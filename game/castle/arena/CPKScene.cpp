@@ -152,23 +152,13 @@ std::string CPKScene::spriteName(int kind) const {
 void CPKScene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     const char* text = HttpPost::getResponseString(response);
     if (!text) return;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(text, m_reply, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kReplyId) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(text, kReplyId, m_reply)) return;
     if (m_bBuilt) {
         log("CPKScene: a second fight reply ignored");
         return;
     }
     static const Json::Value kNoData(Json::objectValue);
-    const Json::Value* data = HttpPost::dataOrLog(m_reply, id);
+    const Json::Value* data = HttpPost::dataOrLog(m_reply, kReplyId);
     initialize_BattleField(data ? *data : kNoData);
 }
 

@@ -98,19 +98,9 @@ void CPKSelectMenu::GetData(float /*dt*/) {
 void CPKSelectMenu::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     const char* text = HttpPost::getResponseString(response);
     if (!text) return;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(text, m_reply, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kReplyId) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(text, kReplyId, m_reply)) return;
     static const Json::Value kNoData(Json::objectValue);
-    const Json::Value* found = HttpPost::dataOrLog(m_reply, id);
+    const Json::Value* found = HttpPost::dataOrLog(m_reply, kReplyId);
     const Json::Value& data = found ? *found : kNoData;
     if (const Json::Value* pk = JsonField::member(data, "pk")) JsonField::read(*pk, g_iPKRemain);
     char fights[32];

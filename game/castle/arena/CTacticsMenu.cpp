@@ -180,13 +180,8 @@ void CTacticsMenu::GetData(float /*dt*/) {
 void CTacticsMenu::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     const char* text = HttpPost::getResponseString(response);
     if (!text) return;
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(text, m_reply, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(text, m_reply, id)) return;
     if (id == kTacticsReplyId) return;
     if (id != kDataReplyId) {
         log("http unexpected id: %d", id);

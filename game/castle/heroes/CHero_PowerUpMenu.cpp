@@ -22,6 +22,7 @@
 #include "game/castle/heroes/CHero.h"
 #include "game/castle/heroes/CHero_Training.h"
 #include "game/castle/heroes/CPK_HeroUpgrade.h"
+#include "game/castle/heroes/HeroScreenParts.h"
 #include "game/castle/heroes/IntensifyHeroList.h"
 #include "game/castle/hub/BasicUILayout.h"
 #include "game/core/app/GameGlobals.h"
@@ -51,18 +52,6 @@ const Point kCancelOut(746, 147);
 const float kRowY[CHero_PowerUpMenu::kRowCount] = {460, 430, 400, 370, 340, 310, 280};
 constexpr const char* kWashRequest = "/?ct=edit&ac=wash&usersn=%s&id=%d&type=%d";
 constexpr const char* kSaveRequest = "/?ct=edit&ac=wash_new&usersn=%s&id=%d";
-
-std::vector<std::string> splitCommas(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return fields;
-}
 
 LabelTTF* valueLabel(Node* parent, float x, float y) {
     LabelTTF* label = LabelTTF::create("", "Arial-BoldMT", 20, Size(100, 24), TextHAlignment::RIGHT);
@@ -214,11 +203,8 @@ void CHero_PowerUpMenu::onRequestCompleted(Node* /*node*/, HttpResponse* respons
         if (!known) return;
         // No request of this screen stays out for ever.
         if (sent.kind == Request::HeroList && !read && isRunning()) {
-            if (sent.retries < kInfoRetries) {
+            if (heroscreen::mayRetry(sent.retries, kInfoRetries, "CHero_PowerUpMenu: no hero list"))
                 sendHeroList(sent.retries + 1);
-            } else {
-                log("CHero_PowerUpMenu: no hero list after %d tries", sent.retries + 1);
-            }
         }
         if (sent.kind == Request::Wash) m_bReady = true;
         if (sent.kind == Request::Save) m_bDecision = true;
@@ -258,13 +244,8 @@ void CHero_PowerUpMenu::onHeroList(const Json::Value& data) {
     if (m_list.select(0)) update_HeroInfo(0);
     m_bReady = true;
     setTouchEnabled(true);
-    const std::map<int, int>& flags = DDGameTutorial::getIntance()->m_mapTutorial;
-    auto found = flags.find(DDGameTutorial::kHeroPowerUp);
-    if (g_iPlayerLevel >= 4 && found != flags.end() && found->second == DDGameTutorial::kFlagPending) {
-        DDGameGuide* guide = DDGameGuide::getIntance();
-        guide->setPosition(Point(0, 0));
-        addChild(guide, DDGameGuide::kZOrder);
-        guide->showDialogBox(26);
+    if (g_iPlayerLevel >= 4 && heroscreen::tutorialPending(DDGameTutorial::kHeroPowerUp)) {
+        heroscreen::showGuide(this, 26);
         DDGameTutorial* tutorial = DDGameTutorial::getIntance();
         tutorial->m_mapTutorial[DDGameTutorial::kHeroPowerUp] = DDGameTutorial::kFlagDone;
         tutorial->updateTutorialDB(DDGameTutorial::kHeroPowerUp);
@@ -288,7 +269,7 @@ void CHero_PowerUpMenu::onProposal(const Json::Value& root, const Sent& sent) {
     }
     // Compared with the hero the wash was for, whichever is selected now.
     const CHero& hero = *m_heroes[static_cast<size_t>(index)];
-    const std::vector<std::string> fields = splitCommas(ItemString::cutAtCharBoundary(text, 255));
+    const std::vector<std::string> fields = ItemString::splitFields(ItemString::cutAtCharBoundary(text, 255));
     if (fields.size() < 6) {
         log("CHero_PowerUpMenu: short proposal \"%s\" not shown", text.c_str());
         m_bReady = true;

@@ -20,6 +20,7 @@
 #include "game/castle/heroes/CBonusCard.h"
 #include "game/castle/heroes/CHero.h"
 #include "game/castle/heroes/CPK_HeroUpgrade.h"
+#include "game/castle/heroes/HeroScreenParts.h"
 #include "game/castle/heroes/Hero_ExpUpView.h"
 #include "game/castle/heroes/IntensifyHeroList.h"
 #include "game/castle/hub/BasicUILayout.h"
@@ -69,30 +70,10 @@ const Place kPlaces[CHero_Training::kValueCount] = {
     {"闪避", Point(726, 484), Point(804, 484), Point(868, 486)},
 };
 
-LabelTTF* addLabel(Node* parent, const std::string& text, const Point& at, int z, float size = 20) {
-    LabelTTF* label = LabelTTF::create(text, "Arial-BoldMT", size);
-    label->setPosition(at);
-    parent->addChild(label, z);
-    return label;
-}
-
 std::string withNumber(const char* pattern, int value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
     return text;
-}
-
-void showGuide(Node* parent, int n) {
-    DDGameGuide* guide = DDGameGuide::getIntance();
-    guide->setPosition(Point(0, 0));
-    parent->addChild(guide, DDGameGuide::kZOrder);
-    guide->showDialogBox(n);
-}
-
-bool tutorialPending(int k) {
-    const std::map<int, int>& flags = DDGameTutorial::getIntance()->m_mapTutorial;
-    auto found = flags.find(k);
-    return found != flags.end() && found->second == DDGameTutorial::kFlagPending;
 }
 
 int intMember(const Json::Value& object, const char* key) {
@@ -189,22 +170,22 @@ void CHero_Training::buildView() {
         addChild(names[i], kPanelZ);
     }
     for (int i = 0; i < kValueCount; ++i) {
-        addLabel(this, kPlaces[i].caption, kPlaces[i].captionAt, kPanelZ)->setColor(kCaptionColor);
+        heroscreen::addLabel(this, kPlaces[i].caption, kPlaces[i].captionAt, kPanelZ)->setColor(kCaptionColor);
         m_valueLabels[i] = LabelTTF::create("", "Arial-BoldMT", 20, Size(100, 24), TextHAlignment::CENTER);
         m_valueLabels[i]->setPosition(kPlaces[i].valueAt);
         addChild(m_valueLabels[i], kPanelZ);
-        m_bonusLabels[i] = addLabel(this, "", kPlaces[i].bonusAt, kPanelZ);
+        m_bonusLabels[i] = heroscreen::addLabel(this, "", kPlaces[i].bonusAt, kPanelZ);
         m_bonusLabels[i]->setColor(kBonusColor);
     }
 
-    addLabel(this, "消耗", Point(352, 191), kPanelZ);
-    addLabel(this, "消耗", Point(352, 141), kPanelZ);
-    addLabel(this, withNumber("%d声威", kPrice), Point(430, 191), kPanelZ)->setColor(kCostColor);
-    addLabel(this, withNumber("%d元宝", kPrice), Point(430, 141), kPanelZ)->setColor(kCostColor);
-    addLabel(this, "当前声威", Point(548, 191), kPanelZ);
-    addLabel(this, "当前元宝", Point(548, 141), kPanelZ);
-    m_pPrestige = addLabel(this, "", Point(630, 191), kPanelZ);
-    m_pIngots = addLabel(this, "", Point(630, 141), kPanelZ);
+    heroscreen::addLabel(this, "消耗", Point(352, 191), kPanelZ);
+    heroscreen::addLabel(this, "消耗", Point(352, 141), kPanelZ);
+    heroscreen::addLabel(this, withNumber("%d声威", kPrice), Point(430, 191), kPanelZ)->setColor(kCostColor);
+    heroscreen::addLabel(this, withNumber("%d元宝", kPrice), Point(430, 141), kPanelZ)->setColor(kCostColor);
+    heroscreen::addLabel(this, "当前声威", Point(548, 191), kPanelZ);
+    heroscreen::addLabel(this, "当前元宝", Point(548, 141), kPanelZ);
+    m_pPrestige = heroscreen::addLabel(this, "", Point(630, 191), kPanelZ);
+    m_pIngots = heroscreen::addLabel(this, "", Point(630, 141), kPanelZ);
 
     Menu* boxes = Menu::create();
     boxes->setPosition(Point(0, 0));
@@ -301,11 +282,8 @@ void CHero_Training::onRequestCompleted(Node* /*node*/, HttpResponse* response) 
     int id = 0;
     if (!text || !HttpPost::readEnvelope(text, root, code, id)) {
         if (known && sent.kind == Request::HeroList && isRunning()) {
-            if (sent.retries < kInfoRetries) {
+            if (heroscreen::mayRetry(sent.retries, kInfoRetries, "CHero_Training: no hero list"))
                 sendHeroList(sent.retries + 1);
-            } else {
-                log("CHero_Training: no hero list after %d tries", sent.retries + 1);
-            }
         }
         return;
     }
@@ -354,7 +332,8 @@ void CHero_Training::onHeroList(const Json::Value& data) {
     if (m_list.select(0)) updateHeroAttribute(0);
     m_bList = true;
     setTouchEnabled(true);
-    if (g_iPlayerLevel > 3 && tutorialPending(DDGameTutorial::kHeroTraining)) showGuide(this, 25);
+    if (g_iPlayerLevel > 3 && heroscreen::tutorialPending(DDGameTutorial::kHeroTraining))
+        heroscreen::showGuide(this, 25);
 }
 
 int CHero_Training::indexOfHero(int heroId) const {
@@ -484,8 +463,8 @@ void CHero_Training::ClearCard(float /*dt*/) {
     for (Sprite* back : m_backs) back->setVisible(true);
     for (CBonusCard* card : m_cards) card->showAll(false);
     m_iDrawState = kPicking;
-    if (tutorialPending(DDGameTutorial::kHeroTraining)) {
-        showGuide(this, 33);
+    if (heroscreen::tutorialPending(DDGameTutorial::kHeroTraining)) {
+        heroscreen::showGuide(this, 33);
         DDGameTutorial* tutorial = DDGameTutorial::getIntance();
         tutorial->m_mapTutorial[DDGameTutorial::kHeroTraining] = DDGameTutorial::kFlagDone;
         tutorial->updateTutorialDB(DDGameTutorial::kHeroTraining);

@@ -22,6 +22,7 @@
 #include "game/castle/heroes/CHero_Training.h"
 #include "game/castle/heroes/CSkill.h"
 #include "game/castle/heroes/CSkillInformation.h"
+#include "game/castle/heroes/HeroScreenParts.h"
 #include "game/castle/heroes/Hero_ExpUpView.h"
 #include "game/castle/heroes/IntensifyHeroList.h"
 #include "game/castle/hub/BasicUILayout.h"
@@ -79,13 +80,6 @@ Sprite* addArt(Node* parent, const char* name, const Point& at, int z) {
     return sprite;
 }
 
-LabelTTF* addLabel(Node* parent, const char* text, const Point& at, int z) {
-    LabelTTF* label = LabelTTF::create(text, "Arial-BoldMT", 20);
-    label->setPosition(at);
-    parent->addChild(label, z);
-    return label;
-}
-
 std::string format(const char* pattern, double value) {
     char text[64];
     std::snprintf(text, sizeof text, pattern, value);
@@ -96,19 +90,6 @@ std::string number(int value) { return std::to_string(value); }
 
 // Percentage of the bar; nothing is divided by a maximum of 0 or less.
 float barPercent(float pool, float maximum) { return maximum > 0.0f ? pool / maximum * 100.0f : 0.0f; }
-
-void showGuide(Node* parent, int n) {
-    DDGameGuide* guide = DDGameGuide::getIntance();
-    guide->setPosition(Point(0, 0));
-    parent->addChild(guide, DDGameGuide::kZOrder);
-    guide->showDialogBox(n);
-}
-
-int tutorialFlag(int k) {
-    const std::map<int, int>& flags = DDGameTutorial::getIntance()->m_mapTutorial;
-    auto found = flags.find(k);
-    return found == flags.end() ? 0 : found->second;
-}
 
 }  // namespace
 
@@ -179,21 +160,21 @@ void CPK_HeroUpgrade::buildView() {
     m_list.attach(this, Point(960, 960));
 
     auto caption = [&](const char* text, const Point& at) {
-        addLabel(this, text, at, kCaptionZ)->setColor(kCaptionColor);
+        heroscreen::addLabel(this, text, at, kCaptionZ)->setColor(kCaptionColor);
     };
     caption("姓名", Point(448, 520));
     caption("等级", Point(448, 490));
     caption("类型", Point(448, 462));
-    m_pName = addLabel(this, "", Point(560, 520), kCaptionZ);
-    m_pLevel = addLabel(this, "", Point(560, 490), kCaptionZ);
-    m_pType = addLabel(this, "", Point(560, 462), kCaptionZ);
+    m_pName = heroscreen::addLabel(this, "", Point(560, 520), kCaptionZ);
+    m_pLevel = heroscreen::addLabel(this, "", Point(560, 490), kCaptionZ);
+    m_pType = heroscreen::addLabel(this, "", Point(560, 462), kCaptionZ);
     for (int i = 0; i < kValueCount; ++i) {
         caption(kValuePlaces[i].caption, kValuePlaces[i].captionAt);
-        m_valueLabels[i] = addLabel(this, "", kValuePlaces[i].valueAt, kCaptionZ);
+        m_valueLabels[i] = heroscreen::addLabel(this, "", kValuePlaces[i].valueAt, kCaptionZ);
     }
     for (int i = 0; i < 3; ++i) {
         caption(kDerivedPlaces[i].caption, kDerivedPlaces[i].captionAt);
-        m_derivedLabels[i] = addLabel(this, "", kDerivedPlaces[i].valueAt, kMenuZ);
+        m_derivedLabels[i] = heroscreen::addLabel(this, "", kDerivedPlaces[i].valueAt, kMenuZ);
     }
 
     Sprite* barArt = itemart::sprite("ExpPool.png");
@@ -211,7 +192,7 @@ void CPK_HeroUpgrade::buildView() {
     m_pMaxLabel = LabelTTF::create("", "Arial-BoldMT", 20, Size(180, 24), TextHAlignment::LEFT);
     m_pMaxLabel->setPosition(Point(683, 236));
     addChild(m_pMaxLabel, 16);
-    m_pNeedLabel = addLabel(this, "", Point(640, 206), 16);
+    m_pNeedLabel = heroscreen::addLabel(this, "", Point(640, 206), 16);
     m_pNeedLabel->setAnchorPoint(Point(0, 0.5f));
     m_pNeedLabel->setColor(Color3B(250, 250, 10));
 
@@ -243,11 +224,8 @@ void CPK_HeroUpgrade::sendInfo(Request kind, int retries) {
 void CPK_HeroUpgrade::retryInfo(const Sent& sent) {
     // A screen that has left asks no more.
     if (!isRunning()) return;
-    if (sent.retries >= kInfoRetries) {
-        log("CPK_HeroUpgrade: no answer to the hero info after %d tries", sent.retries + 1);
-        return;
-    }
-    sendInfo(sent.kind, sent.retries + 1);
+    if (heroscreen::mayRetry(sent.retries, kInfoRetries, "CPK_HeroUpgrade: no answer to the hero info"))
+        sendInfo(sent.kind, sent.retries + 1);
 }
 
 void CPK_HeroUpgrade::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
@@ -340,9 +318,9 @@ void CPK_HeroUpgrade::onPool(const Json::Value& data) {
     if (!m_heroes.empty() && m_list.select(0)) updateHero(0);
     m_bReady = true;
     setTouchEnabled(true);
-    if (tutorialFlag(DDGameTutorial::kHeroUpgrade) == DDGameTutorial::kFlagPending) {
+    if (heroscreen::tutorialPending(DDGameTutorial::kHeroUpgrade)) {
         if (g_iPlayerLevel <= 2) {
-            showGuide(this, 8);
+            heroscreen::showGuide(this, 8);
         } else {
             markUpgradeTutorialDone();
         }
@@ -506,10 +484,10 @@ void CPK_HeroUpgrade::upgradeComplete() {
     const int index = indexOfHero(m_iUpgradedHero);
     if (index < 0) return;
     const int level = m_heroes[static_cast<size_t>(index)]->m_pHero->m_iLevel;
-    if ((level == 2 || level == 3) && tutorialFlag(DDGameTutorial::kHeroUpgrade) == DDGameTutorial::kFlagPending) {
-        showGuide(this, 27 + level);
+    if ((level == 2 || level == 3) && heroscreen::tutorialPending(DDGameTutorial::kHeroUpgrade)) {
+        heroscreen::showGuide(this, 27 + level);
     } else if (level >= 4) {
-        showGuide(this, 39);
+        heroscreen::showGuide(this, 39);
         markUpgradeTutorialDone();
     }
 }

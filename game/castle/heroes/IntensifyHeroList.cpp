@@ -11,18 +11,6 @@
 
 namespace {
 
-std::vector<std::string> splitCommas(const std::string& text) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return fields;
-}
-
 bool stringMember(const Json::Value& object, const char* key, std::string& out) {
     const Json::Value* value = JsonField::member(object, key);
     return value && JsonField::read(*value, out);
@@ -38,7 +26,7 @@ float toFloat(const std::string& field) {
 }  // namespace
 
 bool IntensifyHeroList::parseInfo(const std::string& info, IntensifyHero& out) {
-    const std::vector<std::string> fields = splitCommas(ItemString::cutAtCharBoundary(info, 511));
+    const std::vector<std::string> fields = ItemString::splitFields(ItemString::cutAtCharBoundary(info, 511));
     static const std::string kEmpty;
     auto field = [&](int i) -> const std::string& {
         return i < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(i)] : kEmpty;
@@ -68,7 +56,7 @@ bool IntensifyHeroList::parseInfo(const std::string& info, IntensifyHero& out) {
 }
 
 void IntensifyHeroList::parseSkills(const std::string& text, int out[2]) {
-    const std::vector<std::string> fields = splitCommas(ItemString::cutAtCharBoundary(text, 63));
+    const std::vector<std::string> fields = ItemString::splitFields(ItemString::cutAtCharBoundary(text, 63));
     for (int i = 0; i < 2; ++i)
         out[i] = i < static_cast<int>(fields.size()) ? ItemString::toInt(fields[static_cast<size_t>(i)]) : 0;
 }

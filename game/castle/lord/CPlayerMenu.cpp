@@ -206,13 +206,8 @@ void CPlayerMenu::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     if (!text) return;
     const char* tagText = HttpPost::getResponseTag(response);
     const std::string tag = tagText ? tagText : "";
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(text, m_reply, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(text, m_reply, id)) return;
     static const Json::Value kNoData(Json::objectValue);
     const Json::Value* found = HttpPost::dataObject(m_reply);
     const Json::Value& data = found ? *found : kNoData;

@@ -433,6 +433,26 @@ bool HttpPost::readEnvelope(const char* text, Json::Value& root, int& code, int&
     return true;
 }
 
+bool HttpPost::readOkEnvelope(const char* text, Json::Value& root, int& id) {
+    int code = 0;
+    if (!readEnvelope(text, root, code, id)) return false;
+    if (code != 200) {
+        processError(id, code);
+        return false;
+    }
+    return true;
+}
+
+bool HttpPost::readOkReply(const char* text, int expectedId, Json::Value& root) {
+    int id = 0;
+    if (!readOkEnvelope(text, root, id)) return false;
+    if (id != expectedId) {
+        engine::log("http unexpected id: %d", id);
+        return false;
+    }
+    return true;
+}
+
 const Json::Value* HttpPost::dataObject(const Json::Value& root) {
     const Json::Value* data = JsonField::member(root, "data");
     return data && data->isObject() ? data : nullptr;

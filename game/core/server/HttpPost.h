@@ -87,6 +87,12 @@ public:
     // The same checks, log lines, code and id without building the value
     // tree (a big reply is then read with JsonField::decodeMember).
     static bool readCodeAndId(const char* text, int& code, int& id);
+    // readEnvelope for a screen's own reply: true only for code 200; any
+    // other code goes to processError.
+    static bool readOkEnvelope(const char* text, Json::Value& root, int& id);
+    // The same for a request with one answer: false, logging
+    // "http unexpected id: %d", for any id but `expectedId`.
+    static bool readOkReply(const char* text, int expectedId, Json::Value& root);
     // A decimal string (leading digits; other text gives 0) or a JSON
     // integer within int range; false for any other value.
     static bool readNumber(const Json::Value& value, int& out);

@@ -274,13 +274,8 @@ void CEquipmentInfomation::onRequestCompleted(Node* /*node*/, HttpResponse* resp
     int ingotPrice = 0;
     m_pending.take(response, ingotPrice);
     Json::Value root;
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(HttpPost::getResponseString(response), root, id)) return;
     switch (id) {
     case kSaleReply: {
         // The knife coins gained, a JSON number.

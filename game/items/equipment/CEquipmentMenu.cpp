@@ -235,13 +235,8 @@ void CEquipmentMenu::onRequestCompleted(Node* /*node*/, HttpResponse* response) 
     const bool known = m_pending.take(response, request);
     if (m_bLeaving) return;
     Json::Value root;
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(HttpPost::getResponseString(response), root, id)) return;
     const Json::Value* data = HttpPost::dataObject(root);
     switch (id) {
     case kHeroListReply:

@@ -8,15 +8,8 @@
 namespace {
 
 std::vector<int> recordNumbers(const std::string& record, std::string* type) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    const std::string text = ItemString::cutAtCharBoundary(record, ItemString::kMaxBagBytes);
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    const std::vector<std::string> fields =
+        ItemString::splitFields(ItemString::cutAtCharBoundary(record, ItemString::kMaxBagBytes));
     if (type) *type = fields.size() > 3 ? fields[3] : std::string();
     std::vector<int> numbers;
     for (const std::string& field : fields) numbers.push_back(ItemString::toInt(field));

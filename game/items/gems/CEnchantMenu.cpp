@@ -52,18 +52,6 @@ PagedGrid inventoryGrid() {
     return PagedGrid(layout);
 }
 
-std::vector<std::string> fields(const std::string& text) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t comma = text.find(',', start);
-        out.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return out;
-}
-
 void setNumber(LabelTTF* label, const char* format, int value) {
     if (!label) return;
     char text[64];
@@ -196,7 +184,8 @@ void CEnchantMenu::onList(const Json::Value& data) {
     for (int k = 1; k <= sum; ++k) {
         std::string text;
         if (!gemscreen::textAt(data, k, text)) continue;
-        const std::vector<std::string> f = fields(ItemString::cutAtCharBoundary(text, ItemString::kMaxBagBytes));
+        const std::vector<std::string> f =
+            ItemString::splitFields(ItemString::cutAtCharBoundary(text, ItemString::kMaxBagBytes));
         if (f.size() < 13) log("CEnchantMenu: short record \"%s\"", text.c_str());
         auto field = [&](size_t i) { return i < f.size() ? f[i] : std::string(); };
         auto number = [&](size_t i) { return ItemString::toInt(field(i)); };
@@ -317,7 +306,7 @@ void CEnchantMenu::onAttempt(int code, const Json::Value& root, const Attempt& a
         std::string text;
         const Json::Value* data = JsonField::member(root, "data");
         if (!data || !JsonField::read(*data, text)) log("CEnchantMenu: strengthen reply without values");
-        const std::vector<std::string> f = fields(text);
+        const std::vector<std::string> f = ItemString::splitFields(text);
         auto number = [&](size_t i) { return i < f.size() ? ItemString::toInt(f[i]) : 0; };
         if (index >= 0) {
             CItemLabel* piece = m_pieces[static_cast<size_t>(index)];

@@ -5,9 +5,7 @@
 
 #include "engine/ui/Utf8.h"
 
-namespace {
-
-std::vector<std::string> splitFields(const std::string& text) {
+std::vector<std::string> ItemString::splitFields(const std::string& text) {
     std::vector<std::string> fields;
     size_t start = 0;
     for (;;) {
@@ -18,8 +16,6 @@ std::vector<std::string> splitFields(const std::string& text) {
     }
     return fields;
 }
-
-}  // namespace
 
 int ItemString::fieldCount(Form form) { return form == Form::Bag ? 17 : 18; }
 
@@ -96,7 +92,7 @@ bool ItemString::parse(const std::string& text, Form form, ItemFields& out) {
 
 bool GemStack::parse(const std::string& text, GemStack& out) {
     const std::vector<std::string> fields =
-        splitFields(ItemString::cutAtCharBoundary(text, ItemString::kMaxInventoryBytes));
+        ItemString::splitFields(ItemString::cutAtCharBoundary(text, ItemString::kMaxInventoryBytes));
     auto number = [&](size_t i) { return i < fields.size() ? ItemString::toInt(fields[i]) : 0; };
     GemStack stack;
     stack.id = number(0);

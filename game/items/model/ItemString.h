@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // One piece of equipment as the server sends it: comma-separated fields read
 // left to right. The bag form has 17 fields; the slot form (a hero's equipped
@@ -49,6 +50,8 @@ public:
     static int toInt(const std::string& field);
     // At most maxBytes of text, cut back to the start of a UTF-8 character.
     static std::string cutAtCharBoundary(const std::string& text, size_t maxBytes);
+    // The comma-separated fields of a text, empty ones kept: "" is one field.
+    static std::vector<std::string> splitFields(const std::string& text);
 };
 
 // A stack of gems: "itemId,kind,quality,count".

@@ -100,17 +100,7 @@ void CGemInformation::onRequestCompleted(Node* /*node*/, HttpResponse* response)
     int price = 0;
     m_pending.take(response, price);
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kBuyReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kBuyReply, root)) return;
     m_bDone = true;
     itempopup::addClamped(g_iYuanBao, -static_cast<long long>(price));
 }

@@ -126,18 +126,8 @@ void FirstRechargeReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse*
     const RefPtr<CMyCastle> from = std::move(m_claimFrom);
     const char* text = HttpPost::getResponseString(response);
     if (!text) return;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(text, m_reply, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kClaimReplyId) {
-        log("http unexpected id: %d", id);
-        return;
-    }
-    if (const Json::Value* data = HttpPost::dataOrLog(m_reply, id)) {
+    if (!HttpPost::readOkReply(text, kClaimReplyId, m_reply)) return;
+    if (const Json::Value* data = HttpPost::dataOrLog(m_reply, kClaimReplyId)) {
         if (const Json::Value* knife = JsonField::member(*data, "knife")) HttpPost::readNumber(*knife, g_iDaoBi);
         if (const Json::Value* money = JsonField::member(*data, "money")) HttpPost::readNumber(*money, g_iYuanBao);
     }

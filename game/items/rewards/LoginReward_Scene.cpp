@@ -14,6 +14,7 @@
 #include "game/core/server/HttpPost.h"
 #include "game/items/gems/GemScreenParts.h"
 #include "game/items/rewards/RewardItem.h"
+#include "game/items/rewards/RewardParts.h"
 
 using namespace engine;
 
@@ -39,13 +40,7 @@ bool LoginReward_Scene::init() {
 
 void LoginReward_Scene::initUI() {
     gemscreen::addArt(this, "DengLuJiangLi_Kuang.png", Point(0, 0), 100, true);
-    Menu* menu = Menu::create();
-    menu->setPosition(Point(0, 0));
-    if (MenuItemImage* close = MenuItemImage::create("s_back-hd.png", "s_back_click-hd.png", this,
-                                                     menu_selector(LoginReward_Scene::closeLayer))) {
-        close->setPosition(Point(783, 545));
-        menu->addChild(close);
-    }
+    Menu* menu = rewardparts::closeMenu(this, menu_selector(LoginReward_Scene::closeLayer));
     // The test build's button that moves the server's sign-in count on.
     if (g_bTestVersion) {
         if (LabelTTF* text = LabelTTF::create("增加一天", "HeiTi", 30)) {
@@ -60,9 +55,7 @@ void LoginReward_Scene::initUI() {
 void LoginReward_Scene::setData(float /*dt*/) {
     g_iLoginReward = 0;
     const std::string path = gemscreen::path("/?ct=reward&usersn=%s");
-    if (path.empty()) return;
-    HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(LoginReward_Scene::onRequestCompleted),
-                                  "td");
+    rewardparts::send(path, this, httpresponse_selector(LoginReward_Scene::onRequestCompleted));
 }
 
 void LoginReward_Scene::clearCells() {
@@ -75,13 +68,8 @@ void LoginReward_Scene::clearCells() {
 
 void LoginReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     Json::Value root;
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(HttpPost::getResponseString(response), root, id)) return;
     if (id == kAddDayReply) {
         clearCells();
         setData();
@@ -130,9 +118,7 @@ void LoginReward_Scene::addLoginDays(Ref* /*sender*/) {
     }
     DDPlayMusic::getIntance()->playMenuMusic(4);
     const std::string path = gemscreen::path("/?ct=test&ac=check_in&usersn=%s");
-    if (path.empty()) return;
-    HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(LoginReward_Scene::onRequestCompleted),
-                                  "td");
+    rewardparts::send(path, this, httpresponse_selector(LoginReward_Scene::onRequestCompleted));
 }
 
 void LoginReward_Scene::closeLayer(Ref* /*sender*/) {

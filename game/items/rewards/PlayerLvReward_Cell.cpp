@@ -17,6 +17,7 @@
 #include "game/items/model/ItemArt.h"
 #include "game/items/popups/PopupSupport.h"
 #include "game/items/rewards/PlayerLvReward_Item.h"
+#include "game/items/rewards/RewardParts.h"
 
 using namespace engine;
 
@@ -121,26 +122,14 @@ void PlayerLvReward_Cell::collectReward(Ref* /*sender*/) {
     if (!m_record || m_record->state != 0 || m_record->collecting) return;
     DDPlayMusic::getIntance()->playMenuMusic(4);
     const std::string path = gemscreen::path("/?ct=reward&ac=receive&usersn=%s&lv=%ld", static_cast<long>(m_level));
-    if (path.empty() || !HttpPost::getInstance()->send(
-                            path.c_str(), this, httpresponse_selector(PlayerLvReward_Cell::onRequestCompleted), "td"))
-        return;
+    if (!rewardparts::send(path, this, httpresponse_selector(PlayerLvReward_Cell::onRequestCompleted))) return;
     m_record->collecting = true;
 }
 
 void PlayerLvReward_Cell::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     if (m_record) m_record->collecting = false;
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kCollectReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kCollectReply, root)) return;
     if (!m_record || m_record->state != 0) return;
     m_record->state = 1;
     m_state = 1;

@@ -12,6 +12,7 @@
 #include "game/core/server/HttpPost.h"
 #include "game/items/gems/GemScreenParts.h"
 #include "game/items/rewards/PlayerLvReward_Table.h"
+#include "game/items/rewards/RewardParts.h"
 
 using namespace engine;
 
@@ -29,37 +30,19 @@ void PlayerLvReward_Scene::initUI() {
     setContentSize(Size(960, 640));
     setAnchorPoint(Point(0, 0));
     gemscreen::addArt(this, "ZhuGongShengJiJiangLi_Kuang.png", Point(0, 0), 0, true);
-    Menu* menu = Menu::create();
-    menu->setPosition(Point(0, 0));
-    if (MenuItemImage* close = MenuItemImage::create("s_back-hd.png", "s_back_click-hd.png", this,
-                                                     menu_selector(PlayerLvReward_Scene::closeLayer))) {
-        close->setPosition(Point(783, 545));
-        menu->addChild(close);
-    }
+    Menu* menu = rewardparts::closeMenu(this, menu_selector(PlayerLvReward_Scene::closeLayer));
     addChild(menu, 1);
 }
 
 void PlayerLvReward_Scene::setData(float /*dt*/) {
     g_iLevelReward = 0;
     const std::string path = gemscreen::path("/?ct=reward&ac=lvlist&usersn=%s");
-    if (path.empty()) return;
-    HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(PlayerLvReward_Scene::onRequestCompleted),
-                                  "td");
+    rewardparts::send(path, this, httpresponse_selector(PlayerLvReward_Scene::onRequestCompleted));
 }
 
 void PlayerLvReward_Scene::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kListReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kListReply, root)) return;
     const Json::Value* data = JsonField::member(root, "data");
     if (!data || !data->isArray()) {
         log("level reward list without records");

@@ -18,6 +18,7 @@
 #include "game/items/gems/GemScreenParts.h"
 #include "game/items/model/ItemArt.h"
 #include "game/items/popups/PopupSupport.h"
+#include "game/items/rewards/RewardParts.h"
 
 using namespace engine;
 
@@ -96,26 +97,14 @@ void RewardItem::collectReward(Ref* /*sender*/) {
     if (m_state != kCollectable || m_bWaiting) return;
     DDPlayMusic::getIntance()->playMenuMusic(4);
     const std::string path = gemscreen::path("/?ct=reward&ac=sign&usersn=%s&id=%ld", m_id);
-    if (path.empty() ||
-        !HttpPost::getInstance()->send(path.c_str(), this, httpresponse_selector(RewardItem::onRequestCompleted), "td"))
-        return;
+    if (!rewardparts::send(path, this, httpresponse_selector(RewardItem::onRequestCompleted))) return;
     m_bWaiting = true;
 }
 
 void RewardItem::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     m_bWaiting = false;
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kSignReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kSignReply, root)) return;
     if (m_state != kCollectable) return;
     m_state = kCollected;
     if (m_pMenu) {

@@ -52,17 +52,7 @@ void CEquipmentMerchandise::onRequestCompleted(Node* /*node*/, HttpResponse* res
     int price = m_price;
     m_pending.take(response, price);
     Json::Value root;
-    int code = 0;
-    int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
-    if (id != kBuyReply) {
-        log("http unexpected id: %d", id);
-        return;
-    }
+    if (!HttpPost::readOkReply(HttpPost::getResponseString(response), kBuyReply, root)) return;
     itempopup::addClamped(g_iYuanBao, -static_cast<long long>(price));
     itempopup::showMessage("购买成功，请在仓库查收");
 }

@@ -94,13 +94,8 @@ void StorageScreen::GetData(float /*dt*/) {
 
 void StorageScreen::onRequestCompleted(Node* /*node*/, HttpResponse* response) {
     Json::Value root;
-    int code = 0;
     int id = 0;
-    if (!HttpPost::readEnvelope(HttpPost::getResponseString(response), root, code, id)) return;
-    if (code != 200) {
-        HttpPost::processError(id, code);
-        return;
-    }
+    if (!HttpPost::readOkEnvelope(HttpPost::getResponseString(response), root, id)) return;
     if (id != listReply()) {
         log("http unexpected id: %d", id);
         return;

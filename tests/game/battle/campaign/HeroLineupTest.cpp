@@ -293,6 +293,24 @@ TEST_F(HeroLineupTest, HeroesMoveBetweenTheListTheLeaderAndTheSlotsAndTheSaveSen
     EXPECT_EQ(running<CHeroSetingScene>(), lineup);
 }
 
+TEST_F(HeroLineupTest, OnASmallWindowTheCardsAreHalvedAndStillTakeTheirTaps) {
+    engine::Director::getInstance()->setFrameSize(engine::Size(480, 320));
+    engine::Director::getInstance()->setContentScaleFactor(0.5f);
+    CHeroSetingScene* lineup = openLineup();
+    ASSERT_NE(lineup, nullptr);
+    EXPECT_EQ(lineup->getLeaderCard()->getScale(), 0.5f);
+    EXPECT_EQ(lineup->getSlotCard(1)->getScale(), 0.5f);
+    EXPECT_EQ(lineup->getListCards()[0]->getScale(), 0.5f);
+    EXPECT_EQ(lineup->getLeaderSkillIcon(1)->getScale(), 0.5f);
+    EXPECT_EQ(lineup->getPanelSkillIcon(1)->getScale(), 0.4f);
+    EXPECT_EQ(lineup->getBackButton()->getScale(), 0.5f);
+    tapAt(CHeroSetingScene::listPosition(0));
+    tapAt(CHeroSetingScene::slotCentre(2));
+    ASSERT_NE(lineup->getSlotCard(2), nullptr);
+    EXPECT_EQ(lineup->getSlotCard(2)->getScale(), 0.5f);
+    EXPECT_EQ(lineup->getLineupId(3), 7475);
+}
+
 TEST_F(HeroLineupTest, TheLeaderSkillIconsShowTheTooltip) {
     CHeroSetingScene* lineup = openLineup();
     ASSERT_NE(lineup, nullptr);

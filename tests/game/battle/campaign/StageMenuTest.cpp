@@ -103,7 +103,8 @@ TEST_F(StageMenuTest, AReplyInTimeBuildsTheScreenAndStopsTheTurns) {
     }
     EXPECT_EQ(textureOf(menu->getMapPicture()), "map_2_2.png");
     EXPECT_EQ(textureOf(menu->getMapInformation()), "mapInfo_2_2.png");
-    EXPECT_FALSE(menu->getQuickWinButton()->isVisible());
+    // The quick win is a test build's button.
+    EXPECT_EQ(menu->getQuickWinButton()->isVisible(), g_bTestVersion);
     const std::vector<std::string>& textures = menu->getTextureList();
     for (const char* recorded :
          {"loading.png", "guanqiaxinxi_bg.jpg", "warTitle_2.png", "icon_hero_7470.png", "map_2_2.png",
@@ -161,6 +162,31 @@ TEST_F(StageMenuTest, TheInitialChoiceFollowsTheStageRecord) {
             EXPECT_TRUE(menu->getStageLock() == nullptr || !menu->getStageLock()->isVisible());
         }
     }
+}
+
+TEST_F(StageMenuTest, OnASmallWindowTheLockMovesAQuarterInAndTheButtonsAreHalved) {
+    engine::Director::getInstance()->setFrameSize(engine::Size(480, 320));
+    engine::Director::getInstance()->setContentScaleFactor(0.5f);
+    StageMenu* menu = openStages(1);
+    ASSERT_NE(menu, nullptr);
+    menu->showRecv(stageReply(R"({"stage_2":0,"diff_1":1,"Skill":[{"ID":1}],"prize":[{"gameStatus":3}]})").c_str());
+    ASSERT_NE(menu->getStageLock(), nullptr);
+    const engine::Point toggle = menu->getStageToggle(2)->getPosition();
+    const engine::Size picture = menu->getStageToggle(2)->getSubItems().front()->getContentSize();
+    EXPECT_EQ(menu->getStageLock()->getPosition(), Point(toggle.x + picture.width / 4, toggle.y + picture.height / 4));
+    EXPECT_EQ(menu->getStageLock()->getScale(), 0.5f);
+    // Halved: the map (from 2.0), the back button, the toggles, the skill
+    // icons, the stars (from 0.5) and the tooltip's picture; the sweep
+    // buttons keep their size.
+    EXPECT_EQ(menu->getMapPicture()->getScale(), 1.0f);
+    EXPECT_EQ(menu->getBackButton()->getScale(), 0.5f);
+    EXPECT_EQ(menu->getStageToggle(1)->getScale(), 0.5f);
+    EXPECT_EQ(menu->getDifficultyToggle(3)->getScale(), 0.5f);
+    EXPECT_EQ(menu->getSkillIcon(1)->getScale(), 0.5f);
+    EXPECT_EQ(menu->getStar(1, 0)->getScale(), 0.25f);
+    EXPECT_EQ(menu->getSkillTooltip()->getBackground()->getScale(), 0.5f);
+    EXPECT_EQ(menu->getSweepButton()->getScale(), 1.0f);
+    EXPECT_EQ(menu->getGreySweepButton()->getScale(), 1.0f);
 }
 
 TEST_F(StageMenuTest, PrizesStarsAndTheRewardHeroFollowTheChoice) {

@@ -99,6 +99,66 @@ TEST_F(GameHUDTest, BuildsItsButtonsLabelsAndSkillButtonsOverTheLoadedBattle) {
     EXPECT_EQ(shown->getAimCircle()->getPosition(), Point(20000, 16000));
 }
 
+TEST_F(GameHUDTest, EveryElementAtItsPlaceDepthTagAndAnchor) {
+    ASSERT_NE(openHudBattle(), nullptr);
+    GameHUD* shown = hud();
+    auto picture = [shown](const std::string& name) -> engine::Node* {
+        for (engine::Node* child : shown->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (sprite && sprite->getTexture() && sprite->getTexture()->getKey() == name) return sprite;
+        }
+        return nullptr;
+    };
+    engine::Node* skillLayer = shown->getChildByTag(GameHUD::kSkillLayerTag);
+    struct Element {
+        const char* what;
+        engine::Node* node;
+        engine::Node* parent;
+        Point at;
+        int z;
+        int tag;  // -1: any
+        Point anchor;
+    };
+    const Point centre(0.5f, 0.5f);
+    const Point corner(0.0f, 0.0f);
+    const Element elements[] = {
+        {"top panel", picture("Display.png"), shown, Point(178, 606), 1, -1, centre},
+        {"wave bar", picture("ProgressBar.png"), shown, Point(30, 10), 1, -1, corner},
+        {"wave frame", picture("YuanKuang.png"), shown, Point(290, 8), 3, -1, corner},
+        {"emblem", picture("Quan_Jian.png"), shown, Point(50, 46), 6, -1, centre},
+        {"emblem flash", shown->getEmblemFlash(), shown, Point(50, 46), 6, 2024, centre},
+        {"health", shown->getChildByTag(1), shown, Point(60, 583), 1, 1, corner},
+        {"money", shown->getChildByTag(3), shown, Point(210, 583), 1, 3, corner},
+        {"waves", shown->getChildByTag(4), shown, Point(360, 20), 2, 4, corner},
+        {"skill layer", skillLayer, shown, Point(0, 0), 2, 80, centre},
+        {"button menu", shown->getPauseToggle()->getParent(), shown, Point(0, 0), 3, -1, centre},
+        {"aim circle", shown->getAimCircle(), shown, Point(20000, 16000), 1, 11, centre},
+        {"aim reticle", shown->getAimReticle(), shown, shown->getAimReticle()->getPosition(), 1, 11, centre},
+        {"marker", shown->getSelectionMarker(), skillLayer, shown->getSelectionMarker()->getPosition(), 3, -1, centre},
+        {"icon 2", shown->getSkillIcon(2), skillLayer, iconPoint(2), 3, 100, centre},
+        {"timer 2", shown->getCooldownTimer(2), skillLayer, iconPoint(2), 4, 70, centre},
+        {"flash 2", shown->getReadyFlash(2), skillLayer, iconPoint(2), 4, -1, centre},
+    };
+    for (const Element& e : elements) {
+        SCOPED_TRACE(e.what);
+        ASSERT_NE(e.node, nullptr);
+        EXPECT_EQ(e.node->getParent(), e.parent);
+        EXPECT_EQ(e.node->getPosition(), e.at);
+        EXPECT_EQ(e.node->getZOrder(), e.z);
+        if (e.tag >= 0) {
+            EXPECT_EQ(e.node->getTag(), e.tag);
+        }
+        EXPECT_EQ(e.node->getAnchorPoint(), e.anchor);
+    }
+    const std::pair<int, float> sizes[] = {{1, 34.0f}, {3, 34.0f}, {4, 28.0f}};
+    for (const auto& [tag, size] : sizes) {
+        auto* label = dynamic_cast<engine::LabelTTF*>(shown->getChildByTag(tag));
+        ASSERT_NE(label, nullptr) << tag;
+        EXPECT_EQ(label->getFontName(), "Arial-BoldMT");
+        EXPECT_EQ(label->getFontSize(), size) << tag;
+    }
+}
+
 TEST_F(GameHUDTest, EveryPictureAndButtonAtHalfScaleOnAWindow320PixelsHigh) {
     engine::Director* director = engine::Director::getInstance();
     director->setFrameSize(engine::Size(480, 320));
@@ -192,6 +252,21 @@ TEST_F(GameHUDTest, SkillIsSelectedCancelledArmedAndFiredOnlyOnARoadTile) {
     EXPECT_FALSE(hud()->isTouchToSkill(iconPoint(1)));
     EXPECT_FALSE(hud()->isTouchToSkill(iconPoint(2)));
     EXPECT_TRUE(hud()->isTouchToSkill(iconPoint(3)));
+}
+
+TEST_F(GameHUDTest, TapsOnTheIconAndThenTheRoadFireThroughTheBattlesTouches) {
+    GameLayer* battle = openHudBattle();
+    ASSERT_NE(battle, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTapAt(iconPoint(1));
+    EXPECT_EQ(hud()->getSelectedSkillTag(), 99);
+    EXPECT_TRUE(hud()->isAimArmed());
+    director->injectTapAt(grassPoint());
+    EXPECT_TRUE(hud()->isAimArmed());
+    director->injectTapAt(roadPoint());
+    EXPECT_EQ(hud()->getSelectedSkillTag(), 0);
+    EXPECT_EQ(battle->getSkillsUsed(), 1);
+    EXPECT_TRUE(hud()->skillOfButton(1)->getIsCD());
 }
 
 TEST_F(GameHUDTest, ACastOnASkillStillCoolingCountsNothingAndKeepsItsCooldown) {

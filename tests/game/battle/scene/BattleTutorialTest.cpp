@@ -6,6 +6,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
 #include "game/battle/hero/HeroTD.h"
+#include "game/ui/guides/DDGameGuide.h"
 #include "game/ui/guides/DDGameTutorial.h"
 #include "game/ui/widgets/GUIButton.h"
 #include "tests/game/battle/BattleFixture.h"
@@ -25,6 +26,8 @@ protected:
         int tapMask, ringMask;
         int ringStep;  // once the ring hint shows
         int nextStep, nextMask;
+        float tapLabelDy;   // above the arrow, over the site
+        float ringLabelDx;  // beside the ring's button
     };
 
     void SetUp() override {
@@ -57,6 +60,9 @@ protected:
         ASSERT_NE(layer->getTutorialArrow(), nullptr);
         EXPECT_TRUE(layer->getTutorialArrow()->isVisible());
         EXPECT_EQ(layer->getTutorialArrow()->getPosition(), site + engine::Point(0, 32));
+        const float arrowHeight = layer->getTutorialArrow()->getContentSize().height;
+        EXPECT_EQ(layer->getTutorialLabel()->getPosition(), site + engine::Point(5, arrowHeight + s.tapLabelDy));
+        EXPECT_TRUE(layer->getTutorialLabel()->isVisible());
 
         // A touch that begins outside the hole is ignored, its end included.
         tap(siteCentre(layer, s.site == 3 ? 0 : 3));
@@ -73,6 +79,8 @@ protected:
         EXPECT_EQ(layer->getTapRect(), hole(button));
         EXPECT_TRUE(layer->isTapLocked());
         EXPECT_FALSE(layer->getTutorialArrow()->isVisible());
+        EXPECT_EQ(layer->getTutorialLabel()->getPosition(), button + engine::Point(s.ringLabelDx, 0));
+        EXPECT_TRUE(layer->getTutorialLabel()->isVisible());
 
         frames(20);  // the ring has grown
         tap(button);
@@ -80,6 +88,8 @@ protected:
         ASSERT_NE(tower, nullptr);
         EXPECT_EQ(tower->getTowerType(), s.kind);
         EXPECT_FALSE(hudHas(s.ringMask));
+        // The first build leaves its hint text up; the walking hint brings its own.
+        EXPECT_EQ(layer->getTutorialLabel()->isVisible(), s.ringStep == 3 || s.nextStep == 30);
         // The build the hole waited for lets the player touch again (the walking
         // hint follows at once, with its own hole).
         EXPECT_EQ(layer->isTapLocked(), s.nextStep == 30);
@@ -99,10 +109,10 @@ TEST_F(BattleTutorialTest, TheFirstBattleLeadsFromSiteToSiteToTheWalkAndTheStart
     tap(engine::Point(376, 90));
 
     const Step steps[] = {
-        {1, 2, kTowerArrow, 551, 555, 3, 4, 557},
-        {4, 4, kTowerArrow, 557, 558, 5, 11, 561},
-        {11, 0, kTowerPoison, 561, 562, 12, 21, 571},
-        {21, 1, kTowerPoison, 571, 572, 22, 30, 552},
+        {1, 2, kTowerArrow, 551, 555, 3, 4, 557, 60, -140},
+        {4, 4, kTowerArrow, 557, 558, 5, 11, 561, 20, -140},
+        {11, 0, kTowerPoison, 561, 562, 12, 21, 571, 20, 140},
+        {21, 1, kTowerPoison, 571, 572, 22, 30, 552, 20, 140},
     };
     for (const Step& step : steps) {
         play(layer, step);
@@ -114,6 +124,16 @@ TEST_F(BattleTutorialTest, TheFirstBattleLeadsFromSiteToSiteToTheWalkAndTheStart
     const engine::Point walkTo = DataModel::getModel()->skillPoints.at(2);
     EXPECT_EQ(layer->getTapRect(), hole(walkTo));
     EXPECT_EQ(layer->getTutorialLabel()->getString(), "点击路面可移动你的武将");
+    // The arrow of the earlier hints comes back over each of the last two.
+    engine::Sprite* arrow = layer->getTutorialArrow();
+    const float arrowHeight = arrow->getContentSize().height;
+    EXPECT_TRUE(arrow->isVisible());
+    // It bobs from half a hole above the point, 10 up.
+    EXPECT_EQ(arrow->getPositionX(), walkTo.x);
+    EXPECT_GE(arrow->getPositionY(), walkTo.y + 32);
+    EXPECT_LE(arrow->getPositionY(), walkTo.y + 42);
+    EXPECT_GT(arrow->numberOfRunningActions(), 0u);
+    EXPECT_EQ(layer->getTutorialLabel()->getPosition(), walkTo + engine::Point(5, arrowHeight + 60));
     HeroTD::resetMoveOrders();
     tap(walkTo);
     EXPECT_EQ(layer->getHero()->getHeroState(), kHeroWalking);
@@ -122,6 +142,10 @@ TEST_F(BattleTutorialTest, TheFirstBattleLeadsFromSiteToSiteToTheWalkAndTheStart
     const engine::Point start = layer->getStartButton()->getPosition();
     EXPECT_EQ(layer->getTapRect(), hole(start, GameLayer::kHoleSize * 0.8f));
     EXPECT_EQ(layer->getTutorialLabel()->getString(), "点击这里开始游戏");
+    EXPECT_EQ(layer->getTutorialArrow(), arrow);
+    EXPECT_TRUE(arrow->isVisible());
+    EXPECT_EQ(arrow->getPosition(), start + engine::Point(0, 32));
+    EXPECT_EQ(layer->getTutorialLabel()->getPosition(), start + engine::Point(15, arrowHeight + 30));
 
     tap(start);
     EXPECT_TRUE(layer->isStarted());
@@ -148,15 +172,16 @@ TEST_F(BattleTutorialTest, TheSecondBattleEndsWithGuideEntry35) {
     setMoney(layer, 2000);
     layer->newGameHelp(5);
     const Step steps[] = {
-        {51, 1, kTowerGiantHammer, 601, 602, 52, 61, 611},
-        {61, 0, kTowerTrebuchet, 611, 612, 62, 63, 621},
-        {63, 2, kTowerTrebuchet, 621, 622, 64, 65, 631},
-        {65, 7, kTowerArrow, 631, 632, 66, 67, 0},
+        {51, 1, kTowerGiantHammer, 601, 602, 52, 61, 611, 20, -140},
+        {61, 0, kTowerTrebuchet, 611, 612, 62, 63, 621, 20, -140},
+        {63, 2, kTowerTrebuchet, 621, 622, 64, 65, 631, 20, 140},
+        {65, 7, kTowerArrow, 631, 632, 66, 67, 0, 20, -140},
     };
     for (const Step& step : steps) {
         play(layer, step);
         if (HasFatalFailure()) return;
     }
+    EXPECT_EQ(DDGameGuide::getIntance()->getEntryNumber(), 35);
     // A touch anywhere is taken again.
     tap(siteCentre(layer, 5));
     EXPECT_TRUE(TowerMenu::sharedService()->isVisible());
@@ -170,7 +195,7 @@ TEST_F(BattleTutorialTest, TheFourthBattleWaitsForOneUpgradeOfTheNewTower) {
         ASSERT_NE(layer, nullptr);
         setMoney(layer, 2000);
         layer->newGameHelp(10);
-        play(layer, {71, 0, kTowerArrow, 701, 702, 72, 73, 703});
+        play(layer, {71, 0, kTowerArrow, 701, 702, 72, 73, 703, 20, -100});
         if (HasFatalFailure()) return;
         EXPECT_EQ(layer->getTutorialLabel()->getString(), "点击选择防御塔");
 
@@ -182,6 +207,8 @@ TEST_F(BattleTutorialTest, TheFourthBattleWaitsForOneUpgradeOfTheNewTower) {
         EXPECT_TRUE(hudHas(GameLayer::kUpgradeHintMaskTag));
         const engine::Point button = site + engine::Point(0, 60);
         EXPECT_EQ(layer->getTapRect(), hole(button));
+        EXPECT_EQ(layer->getTutorialLabel()->getString(), "主公，您可以升级这个箭塔到二级，让它拥有更大的攻击能力。");
+        EXPECT_EQ(layer->getTutorialLabel()->getPosition(), button + engine::Point(-140, 0));
         frames(20);
         tap(button);
         Tower* tower = layer->towerOnSite(0);
@@ -197,6 +224,7 @@ TEST_F(BattleTutorialTest, TheFourthBattleWaitsForOneUpgradeOfTheNewTower) {
         frames(20);
         EXPECT_EQ(layer->getTutorialStep(), twice ? 74 : 75);
         EXPECT_EQ(hudHas(GameLayer::kUpgradeHintMaskTag), twice);
+        EXPECT_EQ(DDGameGuide::getIntance()->getEntryNumber() == 41, !twice);
         TearDown();
         SetUp();
         server->clearRequests();

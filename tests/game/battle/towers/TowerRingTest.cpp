@@ -314,5 +314,47 @@ TEST_F(TowerRingTest, RingsHeldElsewhereOutliveTheBattlesReleaseAndTheUpgradeRin
     EXPECT_TRUE(logs.contains("delete TowerMenuEdit"));
 }
 
+TEST_F(TowerRingTest, OnAWindow320PixelsHighButtonsAreHalvedAndTheirPricesKeepTheirSize) {
+    setMoney(layer, 1000);
+    layer->addTower(siteCentre(layer, 1), kTowerArrow);
+    ASSERT_NE(layer->towerOnSite(1), nullptr);
+    const float normalScale = layer->towerOnSite(1)->getScale();
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setFrameSize(engine::Size(480, 320));
+    director->setContentScaleFactor(0.5f);
+    ASSERT_EQ(director->getWinSizeInPixels().height, 320.0f);
+    TowerMenu::onDelete();
+    TowerMenuEdit::onDelete();
+    layer->addTower(siteCentre(layer, 0), kTowerArrow);
+    Tower* tower = layer->towerOnSite(0);
+    ASSERT_NE(tower, nullptr);
+    EXPECT_FLOAT_EQ(tower->getScale(), normalScale * 0.5f);
+
+    TowerMenu* build = TowerMenu::sharedService();
+    TowerMenuEdit* upgrade = TowerMenuEdit::sharedService();
+    std::vector<engine::LabelTTF*> labels;
+    std::vector<engine::MenuItemSprite*> buttons;
+    for (_TowerType kind : {kTowerArrow, kTowerPoison, kTowerTrebuchet, kTowerGiantHammer}) {
+        buttons.push_back(build->getButton(kind));
+        labels.push_back(build->getPriceLabel(kind));
+    }
+    // Offsets stay in the design frame.
+    EXPECT_EQ(build->getButton(kTowerGiantHammer)->getPosition(), engine::Point(60, -60));
+    for (int tag : {TowerMenuEdit::kUpgradeTag, TowerMenuEdit::kSellTag, TowerMenuEdit::kBranch4Tag,
+                    TowerMenuEdit::kBranch5Tag}) {
+        buttons.push_back(upgrade->getButton(tag));
+        labels.push_back(upgrade->getPriceLabel(tag));
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(buttons[i], nullptr);
+        EXPECT_FLOAT_EQ(buttons[i]->getScale(), 0.5f);
+        EXPECT_FLOAT_EQ(labels[i]->getScale(), 2.0f);
+        EXPECT_EQ(labels[i]->getPosition(), engine::Point(64, 20));
+    }
+    EXPECT_FLOAT_EQ(upgrade->getRangeCircle()->getScale(), 0.5f);
+}
+
 }  // namespace
 }  // namespace battletest
