@@ -65,6 +65,24 @@ const char kScales[] =
     "CREATE TABLE EnemyScale (Scale REAL);"
     "INSERT INTO EnemyScale VALUES (1.0);";
 
+const char kHelp[] =
+    "CREATE TABLE Help_List (name TEXT);"
+    "INSERT INTO Help_List VALUES ('基础');"
+    "INSERT INTO Help_List VALUES ('塔防');"
+    "CREATE TABLE Help_0 (title TEXT, body TEXT);"
+    "INSERT INTO Help_0 VALUES ('开始', '主公，先去战役。');"
+    "CREATE TABLE Help_1 (title TEXT, body TEXT);"
+    "INSERT INTO Help_1 VALUES ('建塔', '在空地上建造箭塔。');";
+
+const char kIllustrations[] =
+    "CREATE TABLE Enemy (ID INTEGER, name TEXT, icon TEXT, picture TEXT, ability TEXT, speed TEXT, hp TEXT,"
+    " info TEXT);"
+    "INSERT INTO Enemy VALUES (1, '轻甲兵', 'ETJ_1.png', 'EIO_1.png', '无', '中', '低', '身披轻甲的步兵。');"
+    "INSERT INTO Enemy VALUES (2, '弓手', 'ETJ_2.png', 'EIO_2.png', '远射', '快', '低', '远处放箭的士兵。');"
+    "CREATE TABLE Skill (ID INTEGER, name TEXT, icon TEXT, picture TEXT, info TEXT);"
+    "INSERT INTO Skill VALUES (1, '火攻', 'KTJ_1.png', 'KIO_1.png', '点燃一片敌军。');"
+    "INSERT INTO Skill VALUES (2, '空城计', 'KTJ_2.png', 'KIO_2.png', '敌军止步片刻。');";
+
 const char kGuide[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
     "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
@@ -138,6 +156,8 @@ bool DemoAssets::write(const std::string& folder, std::string& error) {
     if (!writeDatabase(base + "Data_m.db", kData, error)) return false;
     if (!writeDatabase(base + "Data_Hints.db", kHints, error)) return false;
     if (!writeDatabase(base + "Scale_List.db", kScales, error)) return false;
+    if (!writeDatabase(base + "Data_Help.db", kHelp, error)) return false;
+    if (!writeDatabase(base + "Data_Illustraction.db", kIllustrations, error)) return false;
     std::ofstream guide(base + "GameGuide.plist", std::ios::binary | std::ios::trunc);
     guide << kGuide;
     if (!guide) {

@@ -69,3 +69,26 @@ for expected in 'scene: CEquipmentMenu' 'CItem tag=-1 z=12 pos=(125,343)' 'textu
   fi
 done
 echo "equipment run: passed"
+
+# The whole tour: from the title through the login to the castle hub, then
+# every screen the castle, its strip and the city map open, one action each.
+out="$(bash scripts/first-run.sh --fast --script host/demo/tour.script 2>&1)" ||
+  { echo "$out"; echo "tour: the host failed"; exit 1; }
+tour_scenes="$(grep '^scene: ' <<<"$out" | sed 's/^scene: //' | tr '\n' ',')"
+tour_want='CMyCastle,GoldShop,CMyCastle,CStorageEquipment,CStorageItem,CMosaicMenu,CEnchantMenu,CEquipmentMenu,'
+tour_want+='CTacticsMenu,CEquipmentShop,CMyCastle,CPlayerMenu,CMyCastle,CHelpMenu,CMyCastle,CIllustrations_Enemy,'
+tour_want+='CIllustrations_Skill,CMyCastle,SysMenu HUD,StageMenu,SysMenu HUD,CMyCastle,'
+case "$tour_scenes" in
+  GameHomeLayer*",$tour_want") ;;
+  *) echo "$out"; echo "tour: scenes $tour_scenes, expected the title, then $tour_want"; exit 1 ;;
+esac
+for expected in 'text="获得200刀币"' 'text="领取成功，请在仓库查收"' 'text="300元宝"' 'text="获得1点扫荡机会"' \
+  'text="购买成功，请在仓库查收"' 'text="所向披靡"' 'text="在空地上建造箭塔。"' 'text="点燃一片敌军。"' 'text="2/10"'; do
+  if ! grep -qF "$expected" <<<"$out"; then
+    echo "$out"
+    echo "tour: missing \"$expected\""
+    exit 1
+  fi
+done
+grep '^scene:' <<<"$out"
+echo "tour: passed"

@@ -78,7 +78,7 @@ std::string HostTourTest::play(const std::string& text) {
     std::ostringstream out;
     HostRunner runner(out);
     runner.setUp(options);
-    setGlobalText(g_szUserID, "20005");
+    setGlobalText(g_szUserID, m_userSn.c_str());
     engine::Director::getInstance()->runWithScene(CMyCastle::scene());
     HostScript script;
     std::string error;

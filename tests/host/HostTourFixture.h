@@ -15,7 +15,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The castle of the demo's level-5 lord, then the script; the runner's output.
+    // The castle of the demo's level-5 lord (m_userSn), then the script; the runner's output.
     std::string play(const std::string& text);
 
     // Whether the game asked the server for this target.
@@ -27,6 +27,7 @@ protected:
 
     testserver::ScopedTestGameServer server{testserver::ScopedTestGameServer::fixture("demo.json")};
     std::string m_root;
+    std::string m_userSn = "20005";
 
 private:
     std::string m_savedRoot;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ protected:
         writeSheet("KIO", {"KIO_1.png"});
     }
 
+    // In place of the demo folder's own tables.
     static void writeDatabase(const std::string& path, const char* sql) {
+        std::remove(path.c_str());
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
         const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
