@@ -126,5 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzzsupport::deliverReplies();
     myPopUpMenu::getInstance()->removeCover();
+    // Nothing of this input outlives it: its scene, actions and texts go now.
+    director->reset();
+    fuzzsupport::endOfInput();
     return 0;
 }
