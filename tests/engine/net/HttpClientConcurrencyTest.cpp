@@ -158,13 +158,22 @@ TEST_F(HttpClientConcurrencyTest, EightInAllLeaveAThirdHostWaitingUntilASlotFree
     else
         EXPECT_EQ(receiver->responses.front().tag, "first");
 
-    // The first host's transfers time out and free their slots.
-    ASSERT_TRUE(
-        nettest::drainUntil([&] { return !receiver->responses.empty() && receiver->responses.back().succeed; }));
+    // The first host's transfers time out and free their slots; the third
+    // host's answer comes after the first of them (the rest may follow it).
+    const auto thirdAnswered = [&] {
+        for (const nettest::Seen& seen : receiver->responses)
+            if (seen.tag == "third") return true;
+        return false;
+    };
+    ASSERT_TRUE(nettest::drainUntil(thirdAnswered));
     EXPECT_EQ(receiver->responses.front().tag, "first");
     EXPECT_FALSE(receiver->responses.front().succeed);
-    EXPECT_EQ(receiver->responses.back().tag, "third");
-    for (const nettest::Seen& seen : receiver->responses) EXPECT_NE(seen.tag, "second");
+    for (const nettest::Seen& seen : receiver->responses) {
+        EXPECT_NE(seen.tag, "second");
+        if (seen.tag == "third") {
+            EXPECT_TRUE(seen.succeed) << seen.error;
+        }
+    }
     EXPECT_EQ(second->requestCount(), size_t(client->getMaxTransfersPerHost()));
     receiver->release();
 }
