@@ -119,30 +119,30 @@ bool TowerMenuEdit::init() {
 }
 
 void TowerMenuEdit::initUI() {
-    struct Spec {
+    struct Place {
         int tag;
         const char* picture;
         Point offset;
     };
-    const Spec specs[] = {{kUpgradeTag, "Update_UI", ringparts::offset(0.0f, 60.0f)},
-                          {kSellTag, "Sell_UI", ringparts::offset(0.0f, -60.0f)},
-                          {kBranch4Tag, "grey_UI", ringparts::offset(-60.0f, 60.0f)},
-                          {kBranch5Tag, "grey_UI", ringparts::offset(60.0f, 60.0f)}};
-    for (const Spec& spec : specs) {
-        Slot& slot = m_slots[indexOf(spec.tag)];
-        slot.picture = spec.picture;
-        const SEL_MenuHandler handler = spec.tag == kSellTag ? menu_selector(TowerMenuEdit::sellTowerFromMenu)
-                                                             : menu_selector(TowerMenuEdit::upgradeTower);
+    const Place places[] = {{kUpgradeTag, "Update_UI", ringparts::offset(0.0f, 60.0f)},
+                            {kSellTag, "Sell_UI", ringparts::offset(0.0f, -60.0f)},
+                            {kBranch4Tag, "grey_UI", ringparts::offset(-60.0f, 60.0f)},
+                            {kBranch5Tag, "grey_UI", ringparts::offset(60.0f, 60.0f)}};
+    for (const Place& place : places) {
+        Slot& slot = m_slots[indexOf(place.tag)];
+        slot.picture = place.picture;
+        const SEL_MenuHandler handler = place.tag == kSellTag ? menu_selector(TowerMenuEdit::sellTowerFromMenu)
+                                                              : menu_selector(TowerMenuEdit::upgradeTower);
         slot.button = MenuItemSprite::create(ringparts::picture(slot.picture + ".png"), nullptr, this, handler);
-        slot.button->setTag(spec.tag);
-        slot.button->setPosition(spec.offset);
+        slot.button->setTag(place.tag);
+        slot.button->setPosition(place.offset);
         slot.button->setScale(ringparts::buttonScale());
-        if (spec.tag == kBranch4Tag || spec.tag == kBranch5Tag) slot.button->setEnabled(false);
+        if (place.tag == kBranch4Tag || place.tag == kBranch5Tag) slot.button->setEnabled(false);
         slot.price = ringparts::priceLabel(slot.button, kLabelZ);
         slot.cover = ringparts::overlay(slot.button, "grey_UI.png", kCoverZ);
         slot.menu = Menu::createWithItem(slot.button);
         slot.menu->setPosition(Point(0.0f, 0.0f));
-        addChild(slot.menu, spec.tag, spec.tag);
+        addChild(slot.menu, place.tag, place.tag);
     }
 }
 
