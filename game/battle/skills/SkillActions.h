@@ -1,14 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/FiniteTimeAction.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Selectors.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
-class Node;
 class Sprite;
 }  // namespace engine
 
@@ -57,5 +59,33 @@ bool nearestRoad(const engine::Point& point, std::vector<engine::Point>& lane, i
 
 // A value as an int, kept within the int range (NaN gives 0).
 int toInt(double value);
+
+// Lays three traps on the battle layer at the points of `lane` `offsets`
+// away from `nearest` (clamped to the lane), tagged tagBase + 1 to 3, at
+// `scale`; `laid` holds them.
+template <class Trap>
+void layTraps(engine::Node* layer, const std::vector<engine::Point>& lane, int nearest, const int (&offsets)[3],
+              int tagBase, float scale, std::vector<engine::RefPtr<Trap>>& laid) {
+    const int last = static_cast<int>(lane.size()) - 1;
+    for (int k = 1; k <= 3; ++k) {
+        const int index = std::max(0, std::min(nearest + offsets[k - 1], last));
+        Trap* trap = Trap::create();
+        if (!trap) continue;
+        laid.emplace_back(trap);
+        trap->release();  // the list holds the one made
+        layer->addChild(trap, 0, tagBase + k);
+        trap->setAnchorPoint(engine::Point(0.5f, 0.5f));
+        trap->startAnimation(lane[static_cast<size_t>(index)]);
+        trap->setScale(scale);
+    }
+}
+
+// Takes the laid traps off the battle layer and lets them go.
+template <class Trap>
+void removeTraps(std::vector<engine::RefPtr<Trap>>& laid) {
+    for (const engine::RefPtr<Trap>& trap : laid)
+        if (trap->getParent()) trap->removeFromParentAndCleanup(true);
+    laid.clear();
+}
 
 }  // namespace SkillActions

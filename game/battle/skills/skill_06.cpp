@@ -1,7 +1,5 @@
 #include "game/battle/skills/skill_06.h"
 
-#include <algorithm>
-
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/skills/Fire.h"
 #include "game/battle/skills/SkillActions.h"
@@ -47,18 +45,7 @@ void skill_06::castTo(const Point& point) {
     std::vector<Point> lane;
     int nearest = 0;
     if (!layer || !SkillActions::nearestRoad(point, lane, nearest)) return;
-    const int last = static_cast<int>(lane.size()) - 1;
-    for (int k = 1; k <= 3; ++k) {
-        const int index = std::max(0, std::min(nearest + kOffsets[k - 1], last));
-        Fire* fire = Fire::create();
-        if (!fire) continue;
-        m_fires.emplace_back(fire);
-        fire->release();  // the list holds the one made
-        layer->addChild(fire, 0, kFireTagBase + k);
-        fire->setAnchorPoint(Point(0.5f, 0.5f));
-        fire->startAnimation(lane[static_cast<size_t>(index)]);
-        fire->setScale(windowScale(1.3f));
-    }
+    SkillActions::layTraps(layer, lane, nearest, kOffsets, kFireTagBase, windowScale(1.3f), m_fires);
     m_laidCount = static_cast<int>(m_fires.size());
 }
 
@@ -72,8 +59,6 @@ void skill_06::endSkill() {
 }
 
 void skill_06::removeFires() {
-    for (const RefPtr<Fire>& fire : m_fires)
-        if (fire->getParent()) fire->removeFromParentAndCleanup(true);
-    m_fires.clear();
+    SkillActions::removeTraps(m_fires);
     m_laidCount = 0;
 }

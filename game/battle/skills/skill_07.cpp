@@ -1,7 +1,5 @@
 #include "game/battle/skills/skill_07.h"
 
-#include <algorithm>
-
 #include "engine/resources/SpriteFrameCache.h"
 #include "game/battle/skills/SkillActions.h"
 #include "game/battle/skills/knife.h"
@@ -46,18 +44,7 @@ void skill_07::castTo(const Point& point) {
     std::vector<Point> lane;
     int nearest = 0;
     if (!layer || !SkillActions::nearestRoad(point, lane, nearest)) return;
-    const int last = static_cast<int>(lane.size()) - 1;
-    for (int k = 1; k <= 3; ++k) {
-        const int index = std::max(0, std::min(nearest + kOffsets[k - 1], last));
-        knife* trap = knife::create();
-        if (!trap) continue;
-        m_knives.emplace_back(trap);
-        trap->release();  // the list holds the one made
-        layer->addChild(trap, 0, kKnifeTagBase + k);
-        trap->setAnchorPoint(Point(0.5f, 0.5f));
-        trap->startAnimation(lane[static_cast<size_t>(index)]);
-        trap->setScale(windowScale(1.0f));
-    }
+    SkillActions::layTraps(layer, lane, nearest, kOffsets, kKnifeTagBase, windowScale(1.0f), m_knives);
     m_laidCount = static_cast<int>(m_knives.size());
 }
 
@@ -71,8 +58,6 @@ void skill_07::endSkill() {
 }
 
 void skill_07::removeKnives() {
-    for (const RefPtr<knife>& trap : m_knives)
-        if (trap->getParent()) trap->removeFromParentAndCleanup(true);
-    m_knives.clear();
+    SkillActions::removeTraps(m_knives);
     m_laidCount = 0;
 }
